@@ -1,0 +1,82 @@
+#pragma once
+
+#include "textcolumn.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <span>
+#include <vector>
+
+namespace jsic {
+
+struct ParsedEntry;
+
+// The content as the build compiles it in: every entry's node text and description back to back,
+// with offsets (EntryCount + 1 of each) into those buffers.
+struct RawContent
+{
+    QStringView nodeTexts;
+    QStringView descriptions;
+    std::span<const unsigned char> levels;
+    std::span<const int> nodeTextOffsets;
+    std::span<const int> descriptionOffsets;
+};
+
+// The whole classification, constant once built. Entries are addressed by their pre-order
+// position (the entry index). The first root is the general-principles root: it and its subtree
+// are the principle entries, which have node texts but no item name and no context columns. Every
+// other entry is a classification item: division (level 0), major group, group or industry (3).
+class ClassificationTable final
+{
+public:
+    // Views `content`, which must outlive the table.
+    explicit ClassificationTable(const RawContent &content);
+    // Copies the entries.
+    explicit ClassificationTable(const std::vector<ParsedEntry> &entries);
+
+    ClassificationTable(const ClassificationTable &) = delete;
+    ClassificationTable &operator=(const ClassificationTable &) = delete;
+
+    // The table compiled into the program.
+    static const ClassificationTable &builtIn();
+
+    int EntryCount = 0;
+
+    TextColumn ItemNames;                  // own node text; empty for principle entries
+    TextColumn Descriptions;               // text of the description pane, CR LF line breaks
+    std::vector<QStringView> DivisionNames; // node text of the ancestor-or-self at level 0
+    std::vector<QStringView> MajorGroupNames; // ... at level 1, empty above it
+    std::vector<QStringView> GroupNames;      // ... at level 2, empty above it
+
+    int level(int entry) const { return m_levels[static_cast<size_t>(entry)]; }
+    QStringView nodeText(int entry) const;
+    int principleCount() const { return m_principleCount; }
+
+    // Tree shape. `parent` is -1 for a root; -1 stands for the invisible root in `childCount`
+    // and `child`. `row` is an entry's position among its siblings.
+    int parent(int entry) const { return m_parents[static_cast<size_t>(entry)]; }
+    int row(int entry) const { return m_rows[static_cast<size_t>(entry)]; }
+    int childCount(int entry) const;
+    int child(int entry, int row) const;
+
+private:
+    void build(const RawContent &content);
+
+    QString m_ownedNodeTexts;
+    QString m_ownedDescriptions;
+    std::vector<unsigned char> m_ownedLevels;
+    std::vector<int> m_ownedNodeTextOffsets;
+    std::vector<int> m_ownedDescriptionOffsets;
+
+    QStringView m_nodeTexts;
+    std::span<const int> m_nodeTextOffsets;
+    std::vector<int> m_levels;
+    std::vector<int> m_parents;
+    std::vector<int> m_rows;
+    std::vector<int> m_childBegin; // children of entry e at m_children[m_childBegin[e + 1] ...]
+    std::vector<int> m_children;
+    int m_principleCount = 0;
+};
+
+} // namespace jsic

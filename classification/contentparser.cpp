@@ -1,0 +1,188 @@
+#include "contentparser.h"
+
+#include <array>
+#include <cctype>
+#include <optional>
+
+namespace jsic {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> levelWords = {"大分類", "中分類", "小分類", "細分類"};
+
+bool isDigits(std::string_view s)
+{
+    for (char c : s) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+bool hasCodeShape(int level, std::string_view code)
+{
+    if (level == 0)
+        return code.size() == 1 && code[0] >= 'A' && code[0] <= 'Z';
+    return code.size() == static_cast<size_t>(level) + 1 && isDigits(code);
+}
+
+bool isValidUtf8(std::string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > s.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string_view codeOf(std::string_view nodeText)
+{
+    return nodeText.substr(0, nodeText.find(' '));
+}
+
+// Resolves \n (to CR LF), \t and \\; anything else after a backslash is an error.
+bool unescape(std::string_view in, std::string &out)
+{
+    out.clear();
+    out.reserve(in.size() + in.size() / 16);
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '\\') {
+            out += in[i];
+            continue;
+        }
+        if (++i == in.size())
+            return false;
+        switch (in[i]) {
+        case 'n':
+            out += "\r\n";
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+ParseError errorAt(int line, std::string message)
+{
+    return ParseError{line, std::move(message)};
+}
+
+} // namespace
+
+ParseResult parseContent(std::string_view text)
+{
+    if (text.empty())
+        return errorAt(0, "the file is empty");
+    if (text.back() != '\n')
+        return errorAt(0, "the file does not end with a line break");
+
+    std::vector<ParsedEntry> entries;
+    std::vector<size_t> openPath; // indices of the current entry's ancestors-or-self
+
+    // Closes the open entries deeper than `depth`. A classification item closed right after it was
+    // opened has no children, which only an industry may lack.
+    auto closeTo = [&](int depth) -> std::optional<ParseError> {
+        while (openPath.size() > static_cast<size_t>(depth)) {
+            const ParsedEntry &closed = entries[openPath.back()];
+            if (closed.level < 3 && openPath.front() != 0 && openPath.back() == entries.size() - 1)
+                return errorAt(closed.line, "the item \"" + closed.nodeText + "\" has no children");
+            openPath.pop_back();
+        }
+        return std::nullopt;
+    };
+    int lineNumber = 0;
+    size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        const size_t lineEnd = text.find('\n', lineStart);
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        ++lineNumber;
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (!isValidUtf8(line))
+            return errorAt(lineNumber, "the line is not valid UTF-8");
+
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
+            return errorAt(lineNumber, "expected three fields separated by tabs");
+
+        const std::string_view levelField = line.substr(0, tab1);
+        if (levelField.size() != 1 || levelField[0] < '0' || levelField[0] > '3')
+            return errorAt(lineNumber, "the level must be 0, 1, 2 or 3");
+
+        ParsedEntry entry;
+        entry.level = levelField[0] - '0';
+        entry.nodeText = std::string(line.substr(tab1 + 1, tab2 - tab1 - 1));
+        entry.line = lineNumber;
+        if (entry.nodeText.empty())
+            return errorAt(lineNumber, "the node text is empty");
+        if (!unescape(line.substr(tab2 + 1), entry.description))
+            return errorAt(lineNumber, "unknown escape in the description (only \\n, \\t and \\\\ are allowed)");
+        if (entry.description.size() < 2 || entry.description.compare(entry.description.size() - 2, 2, "\r\n") != 0)
+            return errorAt(lineNumber, "the description does not end with a line break");
+
+        if (entries.empty() && entry.level != 0)
+            return errorAt(lineNumber, "the first entry must be at level 0");
+        const int previousLevel = entries.empty() ? 0 : entries.back().level;
+        if (entry.level > previousLevel + 1)
+            return errorAt(lineNumber, "the level jumps from " + std::to_string(previousLevel) + " to " +
+                                           std::to_string(entry.level));
+
+        if (auto error = closeTo(entry.level))
+            return *error;
+
+        const bool isPrinciple = !openPath.empty() ? openPath.front() == 0 : entries.empty();
+        if (!isPrinciple) {
+            const std::string_view code = codeOf(entry.nodeText);
+            if (code.size() == entry.nodeText.size() || !hasCodeShape(entry.level, code))
+                return errorAt(lineNumber, "the node text must begin with a code of " +
+                                               std::string(entry.level == 0 ? "one capital letter"
+                                                                            : std::to_string(entry.level + 1) + " digits") +
+                                               " and a space");
+            if (entry.level >= 2) {
+                const std::string_view parentCode = codeOf(entries[openPath.back()].nodeText);
+                if (code.substr(0, parentCode.size()) != parentCode)
+                    return errorAt(lineNumber, "the code " + std::string(code) + " does not begin with its parent's code " +
+                                                   std::string(parentCode));
+            }
+            const std::string header = std::string(levelWords[entry.level]) + ' ' + entry.nodeText + "\r\n";
+            if (entry.description.compare(0, header.size(), header) != 0)
+                return errorAt(lineNumber, "the description must begin with the line \"" +
+                                               header.substr(0, header.size() - 2) + "\"");
+        }
+
+        openPath.push_back(entries.size());
+        entries.push_back(std::move(entry));
+    }
+
+    if (entries.empty())
+        return errorAt(0, "the file holds no entries");
+    if (auto error = closeTo(0))
+        return *error;
+    return entries;
+}
+
+std::string formatError(std::string_view fileName, const ParseError &error)
+{
+    std::string text(fileName);
+    if (error.line > 0)
+        text += ':' + std::to_string(error.line);
+    return text + ": " + error.message;
+}
+
+} // namespace jsic

@@ -1,0 +1,33 @@
+#include "occurrences.h"
+
+using namespace Qt::StringLiterals;
+
+namespace jsic {
+
+std::vector<qsizetype> findOccurrences(QStringView text, QStringView term)
+{
+    std::vector<qsizetype> positions;
+    if (term.isEmpty())
+        return positions;
+    for (qsizetype p = text.indexOf(term); p >= 0; p = text.indexOf(term, p + term.size()))
+        positions.push_back(p);
+    return positions;
+}
+
+QString toDocumentForm(QStringView text)
+{
+    QString result = text.toString();
+    result.replace(u"\r\n"_s, QString(QChar::ParagraphSeparator));
+    result.replace(u'\r', QChar::ParagraphSeparator);
+    result.replace(u'\n', QChar::ParagraphSeparator);
+    return result;
+}
+
+QString toContentForm(QStringView documentText)
+{
+    QString result = documentText.toString();
+    result.replace(QChar::ParagraphSeparator, u"\r\n"_s);
+    return result;
+}
+
+} // namespace jsic

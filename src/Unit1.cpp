@@ -1,0 +1,463 @@
+#include "Unit1.h"
+
+#include "classificationmodel.h"
+#include "classificationtable.h"
+#include "integerconversion.h"
+#include "occurrences.h"
+#include "singleexpandtreeview.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyleFactory>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor clWhite(0xFF, 0xFF, 0xFF);
+const QColor clBlack(0x00, 0x00, 0x00);
+const QColor clGray(0x80, 0x80, 0x80);
+const QColor clSilver(0xC0, 0xC0, 0xC0);
+const QColor clMaroon(0x80, 0x00, 0x00);
+const QColor clRed(0xFF, 0x00, 0x00);
+const QColor clBtnFace(0xF0, 0xF0, 0xF0);
+const QColor paneBackground(0xF8, 0xF8, 0xF8);
+
+// Font sizes the selector applies, whatever integer is typed: beyond these a size is either
+// invisible or so large that laying out a long description would stall the window.
+constexpr int minimumPointSize = 1;
+constexpr int maximumPointSize = 200;
+
+// Sizes are character heights in pixels, as the layout gives them.
+QFont gothic(int pixelSize)
+{
+    QFont font(u"IPAGothic"_s);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont proportionalGothic(int pixelSize)
+{
+    QFont font(u"IPAPGothic"_s);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColor &background,
+                QPalette::ColorRole textRole, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(backgroundRole, background);
+    palette.setColor(textRole, text);
+    widget->setPalette(palette);
+    if (backgroundRole == QPalette::Window)
+        widget->setAutoFillBackground(true);
+}
+
+// Draws no selection while the widget lacks the focus; selected text keeps its own colours.
+void hideSelectionWithoutFocus(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush(Qt::NoBrush));
+    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                     QBrush(palette.color(QPalette::Inactive, QPalette::Text), Qt::NoBrush));
+    widget->setPalette(palette);
+}
+
+// Setting a control's text to the value it holds leaves the control alone (a line edit would
+// otherwise lose its selection) and runs no change handler.
+void setText(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+void setCaption(QLabel *label, QStringView caption)
+{
+    if (label->text() != caption)
+        label->setText(caption.toString());
+}
+
+template <typename Widget>
+Widget *named(Widget *widget, QString name)
+{
+    widget->setObjectName(std::move(name));
+    return widget;
+}
+
+// A view of the compiled-in (or test-owned) content, which outlives the window.
+QString unowned(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
+}
+
+} // namespace
+
+TForm1::TForm1(const jsic::ClassificationTable &table, QWidget *parent)
+    : QWidget(parent), m_table(table)
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"ミルカノ（Q.Orvane　2007.9.19改）"_s);
+    setColours(this, QPalette::Window, clWhite, QPalette::WindowText, clBlack);
+    setFont(proportionalGothic(12));
+    createControls();
+
+    resize(829, 453);
+    if (const QScreen *desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
+    Button1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls()
+{
+    auto *formLayout = new QVBoxLayout(this);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->setSpacing(0);
+
+    Splitter2 = named(new QSplitter(Qt::Horizontal, this), u"Splitter2"_s);
+    Splitter2->setHandleWidth(3);
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->setOpaqueResize(false);
+    Splitter2->setStyleSheet(u"QSplitter::handle { background-color: #669966; }"_s);
+    panel2 = named(new QWidget(this), u"panel2"_s);
+    panel2->setFixedHeight(28);
+    setColours(panel2, QPalette::Window, clGray, QPalette::WindowText, clWhite);
+    formLayout->addWidget(Splitter2, 1);
+    formLayout->addWidget(panel2);
+
+    // The bottom bar places its controls by hand, as laid out; only the selector follows the
+    // right edge.
+    Label1 = named(new QLabel(u"項目名検索"_s, panel2), u"Label1"_s);
+    Label2 = named(new QLabel(u"説明文検索"_s, panel2), u"Label2"_s);
+    Label3 = named(new QLabel(u"ヒット件数"_s, panel2), u"Label3"_s);
+    const std::array labels{std::tuple{Label1, QPoint(63, 9), 12}, std::tuple{Label2, QPoint(246, 8), 12},
+                            std::tuple{Label3, QPoint(430, 6), 13}};
+    for (const auto &[label, place, pixelSize] : labels) {
+        label->setFont(proportionalGothic(pixelSize));
+        setColours(label, QPalette::Window, clGray, QPalette::WindowText, clWhite);
+        label->move(place);
+        label->adjustSize();
+    }
+
+    Button1 = named(new QPushButton(u"Clear"_s, panel2), u"Button1"_s);
+    Button1->setGeometry(1, 1, 48, 28);
+    Button1->setToolTip(u"検索語欄をクリアします。"_s);
+    Button1->setFont(proportionalGothic(13));
+    setColours(Button1, QPalette::Button, clBtnFace, QPalette::ButtonText, clMaroon);
+
+    Edit1 = named(new QLineEdit(panel2), u"Edit1"_s);
+    Edit1->setGeometry(134, 4, 89, 20);
+    Edit1->setToolTip(u"産業分類名を検索します。"_s);
+    Edit2 = named(new QLineEdit(panel2), u"Edit2"_s);
+    Edit2->setGeometry(311, 4, 96, 20);
+    Edit2->setToolTip(u"産業分類の説明と内容例示を検索します。"_s);
+    for (QLineEdit *edit : {Edit1, Edit2})
+        setColours(edit, QPalette::Base, clWhite, QPalette::Text, clBlack);
+
+    ComboBox1 = named(new QComboBox(panel2), u"ComboBox1"_s);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setCompleter(nullptr); // "1" must stay "1", not complete to "10"
+    for (const QString &size : {u"9"_s, u"10"_s, u"12"_s, u"14"_s, u"16"_s, u"18"_s, u"20"_s})
+        ComboBox1->addItem(size);
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        ComboBox1->setItemData(i, QSize(0, 16), Qt::SizeHintRole);
+    ComboBox1->setCurrentIndex(1);
+    ComboBox1->setToolTip(u"文字の大きさを変えます。"_s);
+    ComboBox1->setFont(proportionalGothic(16));
+    setColours(ComboBox1, QPalette::Base, clWhite, QPalette::Text, clBlack);
+    ComboBox1->setGeometry(787, 2, 40, 24);
+    if (QStyle *comboStyle = QStyleFactory::create(u"Windows"_s)) { // a narrow button leaves room for "10"
+        comboStyle->setParent(ComboBox1);
+        ComboBox1->setStyle(comboStyle);
+    }
+
+    Panel1 = named(new QWidget(Splitter2), u"Panel1"_s);
+    Panel1->setMinimumWidth(30);
+    auto *panel1Layout = new QGridLayout(Panel1);
+    panel1Layout->setContentsMargins(0, 0, 0, 0);
+
+    m_treeModel = new ClassificationModel(m_table, this);
+    auto *tree = new SingleExpandTreeView(Panel1);
+    TreeView1 = named(tree, u"TreeView1"_s);
+    QStyle *treeStyle = QStyleFactory::create(u"Windows"_s); // dotted lines and [+] buttons
+    if (treeStyle) {
+        treeStyle->setParent(TreeView1);
+        TreeView1->setStyle(treeStyle);
+    }
+    TreeView1->setModel(m_treeModel);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setIndentation(19);
+    TreeView1->setRootIsDecorated(true);
+    TreeView1->setUniformRowHeights(true);
+    TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TreeView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    TreeView1->setDragDropMode(QAbstractItemView::NoDragDrop);
+    TreeView1->setFont(gothic(13));
+    setColours(TreeView1, QPalette::Base, paneBackground, QPalette::Text, clBlack);
+    hideSelectionWithoutFocus(TreeView1);
+    panel1Layout->addWidget(TreeView1, 0, 0);
+
+    ListView1 = named(new QTableWidget(0, 1, Panel1), u"ListView1"_s);
+    ListView1->setHorizontalHeaderLabels({u"該当する産業名"_s});
+    ListView1->horizontalHeader()->setStretchLastSection(true);
+    ListView1->horizontalHeader()->setSectionsClickable(false);
+    ListView1->horizontalHeader()->setHighlightSections(false);
+    ListView1->verticalHeader()->hide();
+    ListView1->setShowGrid(true);
+    ListView1->setWordWrap(false);
+    ListView1->setTabKeyNavigation(false);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setFont(gothic(13));
+    ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
+    setColours(ListView1, QPalette::Base, clBtnFace, QPalette::Text, clMaroon);
+    hideSelectionWithoutFocus(ListView1);
+    ListView1->hide();
+    panel1Layout->addWidget(ListView1, 0, 0);
+    ListView1->raise();
+
+    Panel3 = named(new QWidget(Splitter2), u"Panel3"_s);
+    Panel3->setMinimumWidth(30);
+    setColours(Panel3, QPalette::Window, QColor(0xEE, 0xFF, 0xDD), QPalette::WindowText, clBlack);
+    auto *panel3Layout = new QVBoxLayout(Panel3);
+    panel3Layout->setContentsMargins(1, 1, 1, 1);
+    panel3Layout->setSpacing(0);
+    Panel4 = named(new QLabel(u"大分類"_s, Panel3), u"Panel4"_s);
+    Panel5 = named(new QLabel(u"中分類"_s, Panel3), u"Panel5"_s);
+    Panel6 = named(new QLabel(u"小分類"_s, Panel3), u"Panel6"_s);
+    for (const auto &[bar, height] : {std::pair{Panel4, 16}, std::pair{Panel5, 17}, std::pair{Panel6, 17}}) {
+        bar->setFixedHeight(height);
+        bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        bar->setFont(gothic(13));
+        setColours(bar, QPalette::Window, clSilver, QPalette::WindowText, clBlack);
+        panel3Layout->addWidget(bar);
+    }
+
+    RichEdit1 = named(new QTextEdit(Panel3), u"RichEdit1"_s);
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    RichEdit1->setUndoRedoEnabled(false);
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setFrameShape(QFrame::NoFrame);
+    RichEdit1->document()->setDocumentMargin(4);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setContextMenuPolicy(Qt::PreventContextMenu);
+    RichEdit1->setFont(gothic(13));
+    setColours(RichEdit1, QPalette::Base, paneBackground, QPalette::Text, clBlack);
+    hideSelectionWithoutFocus(RichEdit1);
+    panel3Layout->addWidget(RichEdit1, 1);
+
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({305, 521});
+
+    setTabOrder(Button1, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, ComboBox1);
+    setTabOrder(ComboBox1, TreeView1);
+    setTabOrder(TreeView1, ListView1);
+    setTabOrder(ListView1, RichEdit1);
+
+    panel2->installEventFilter(this);
+    RichEdit1->viewport()->installEventFilter(this);
+    connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::TreeView1Change);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TForm1::ListView1SelectItem);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
+}
+
+bool TForm1::event(QEvent *event)
+{
+    // The window becomes active as it is first shown; where no window manager activates it,
+    // showing it counts.
+    const bool activation = event->type() == QEvent::WindowActivate || event->type() == QEvent::Show;
+    if (activation && !m_activated) {
+        m_activated = true;
+        FormActivate();
+    }
+    return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == RichEdit1->viewport() && event->type() == QEvent::MouseButtonRelease)
+        RichEdit1MouseUp(static_cast<QMouseEvent *>(event)->button());
+    else if (watched == panel2 && event->type() == QEvent::Resize)
+        ComboBox1->move(panel2->width() - 42, ComboBox1->y());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormActivate()
+{
+    setPaneText(unowned(m_table.Descriptions[0]));
+}
+
+void TForm1::TreeView1Change()
+{
+    const QModelIndexList selected = TreeView1->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    const int entry = ClassificationModel::entryOf(selected.constFirst());
+    setPaneText(unowned(m_table.Descriptions[entry]));
+    showEntry(entry);
+}
+
+void TForm1::ComboBox1Change()
+{
+    RichEdit1->selectAll();
+    const QString text = ComboBox1->currentText();
+    const std::optional<int> size = jsic::toInteger(text);
+    if (!size) {
+        QMessageBox::critical(this, QCoreApplication::applicationName(), u"'%1' は整数ではありません."_s.arg(text));
+        return;
+    }
+    const int points = std::clamp(*size, minimumPointSize, maximumPointSize);
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    RichEdit1->mergeCurrentCharFormat(format);
+    QFont font = RichEdit1->font();
+    font.setPointSize(points);
+    RichEdit1->setFont(font);
+    QTextCursor cursor = RichEdit1->textCursor();
+    cursor.setPosition(0);
+    RichEdit1->setTextCursor(cursor);
+}
+
+void TForm1::Edit1Change()
+{
+    search(Edit1, Edit2, m_table.ItemNames);
+}
+
+void TForm1::Edit2Change()
+{
+    search(Edit2, Edit1, m_table.Descriptions);
+}
+
+// Both boxes search alike: whichever gets text clears the other, whose own handler then runs
+// nested and stops at once, and the list is refilled from entry 0 on every change.
+void TForm1::search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn &column)
+{
+    ListView1->hide();
+    setCaption(Label3, {});
+    const QString term = box->text();
+    if (term.isEmpty())
+        return;
+    ListView1->setRowCount(0);
+    setText(otherBox, {});
+    ListView1->show();
+
+    const std::vector<int> hits = column.search(term, HitLimit + 1);
+    ListView1->setRowCount(static_cast<int>(hits.size()));
+    for (size_t k = 0; k < hits.size(); ++k) {
+        HitTable[k + 1] = hits[k];
+        ListView1->setItem(static_cast<int>(k), 0, new QTableWidgetItem(unowned(m_table.ItemNames[hits[k]])));
+    }
+    const int count = static_cast<int>(hits.size());
+    setCaption(Label3, count <= HitLimit ? u"ヒット件数 ＝ "_s + QString::number(count)
+                                         : u"ヒット件数が200を超えるので全てを表示できません。"_s);
+    Label3->adjustSize();
+}
+
+void TForm1::Button1Click()
+{
+    setText(Edit1, {});
+    setText(Edit2, {});
+    Edit1->setFocus();
+    ListView1->hide();
+}
+
+void TForm1::RichEdit1MouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton)
+        setText(Edit2, jsic::toContentForm(RichEdit1->textCursor().selectedText()));
+}
+
+void TForm1::ListView1SelectItem()
+{
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const int entry = HitTable[static_cast<size_t>(rows.constFirst().row()) + 1];
+
+    // The pane is not repainted until the description is loaded and coloured.
+    RichEdit1->setUpdatesEnabled(false);
+    setPaneText({});
+    setPaneText(unowned(m_table.Descriptions[entry]));
+    showEntry(entry);
+    if (!Edit1->text().isEmpty())
+        Find_clRed(Edit1->text());
+    if (!Edit2->text().isEmpty())
+        Find_clRed(Edit2->text());
+    RichEdit1->setUpdatesEnabled(true);
+    ListView1->setFocus();
+}
+
+void TForm1::Find_clRed(const QString &term)
+{
+    const QString needle = jsic::toDocumentForm(term);
+    QTextDocument *document = RichEdit1->document();
+    const std::vector<qsizetype> positions = jsic::findOccurrences(document->toRawText(), needle);
+    if (positions.empty())
+        return;
+
+    QTextCharFormat red;
+    red.setForeground(clRed);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (qsizetype position : positions) {
+        cursor.setPosition(static_cast<int>(position));
+        cursor.setPosition(static_cast<int>(position + needle.size()), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(red);
+    }
+    cursor.endEditBlock();
+
+    // Bring the first occurrence into view, with no selection left over it.
+    QTextCursor first(document);
+    first.setPosition(static_cast<int>(positions.front()));
+    RichEdit1->setTextCursor(first);
+    RichEdit1->ensureCursorVisible();
+}
+
+void TForm1::showEntry(int entry)
+{
+    setCaption(Panel4, m_table.DivisionNames[static_cast<size_t>(entry)]);
+    setCaption(Panel5, m_table.MajorGroupNames[static_cast<size_t>(entry)]);
+    setCaption(Panel6, m_table.GroupNames[static_cast<size_t>(entry)]);
+}
+
+// Loads `text` in the pane's default format (its font and colour), unless the pane holds it
+// already, in which case the pane keeps its colouring.
+void TForm1::setPaneText(const QString &text)
+{
+    if (text == m_paneText)
+        return;
+    m_paneText = text;
+    QTextCursor cursor(RichEdit1->document());
+    RichEdit1->setTextCursor(cursor);
+    RichEdit1->setCurrentCharFormat(QTextCharFormat());
+    RichEdit1->setPlainText(text);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class QTextEdit;
+class QTreeView;
+class ClassificationModel;
+
+namespace jsic {
+class ClassificationTable;
+class TextColumn;
+} // namespace jsic
+
+// The program's one window: the classification tree (or, after a search, the hit list) on the
+// left, the description of the chosen entry under three header bars on the right, and a bottom
+// bar with the two search boxes, the hit count and the font-size selector. Every control has the
+// object name of its member.
+class TForm1 final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A search stops after the first hit beyond this many, so the list holds at most 201 rows.
+    static constexpr int HitLimit = 200;
+
+    explicit TForm1(const jsic::ClassificationTable &table, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Colours every occurrence of `term` in the description pane red, left to right and never
+    // overlapping. A term holding CR LF matches across a line break.
+    void Find_clRed(const QString &term);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void FormActivate();
+    void TreeView1Change();
+    void ComboBox1Change();
+    void Edit1Change();
+    void Edit2Change();
+    void Button1Click();
+    void RichEdit1MouseUp(Qt::MouseButton button);
+    void ListView1SelectItem();
+
+    void search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn &column);
+    void showEntry(int entry);
+    void setPaneText(const QString &text);
+
+    const jsic::ClassificationTable &m_table;
+    ClassificationModel *m_treeModel = nullptr;
+    bool m_activated = false;
+    QString m_paneText; // what RichEdit1 holds, as it was set
+
+    // Row r of ListView1 stands for entry HitTable[r + 1]; element 0 is not used.
+    std::array<int, HitLimit + 2> HitTable{};
+
+    QSplitter *Splitter2 = nullptr;
+    QWidget *panel2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    QTreeView *TreeView1 = nullptr;
+    QTableWidget *ListView1 = nullptr;
+    QWidget *Panel3 = nullptr;
+    QTextEdit *RichEdit1 = nullptr;
+    QLabel *Panel4 = nullptr;
+    QLabel *Panel5 = nullptr;
+    QLabel *Panel6 = nullptr;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractItemModel>
+
+#include <vector>
+
+namespace jsic {
+class ClassificationTable;
+}
+
+// The classification tree for a view. An index's internal id is its entry index. Labels can be
+// edited; an edit changes only the label shown, never the table.
+class ClassificationModel final : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    explicit ClassificationModel(const jsic::ClassificationTable &table, QObject *parent = nullptr);
+
+    static int entryOf(const QModelIndex &index) { return static_cast<int>(index.internalId()); }
+    QModelIndex indexOf(int entry) const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &index) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    const jsic::ClassificationTable &m_table;
+    std::vector<QString> m_editedLabels; // empty: the node text
+};

@@ -1,0 +1,114 @@
+#include "classificationmodel.h"
+#include "classificationtable.h"
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The built-in table: its shape and columns, read from the content the build compiled in.
+class TestClassificationTable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void countsLevels();
+    void treeAgreesWithPreOrder();
+    void itemsStartWithTheirHeaderLine();
+    void fillsContextColumns_data();
+    void fillsContextColumns();
+    void modelServesTheTree();
+
+private:
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+};
+
+void TestClassificationTable::countsLevels()
+{
+    std::array<int, 4> items{};
+    for (int i = table.principleCount(); i < table.EntryCount; ++i)
+        ++items[static_cast<size_t>(table.level(i))];
+    QCOMPARE(items, (std::array<int, 4>{20, 99, 536, 1473}));
+    QCOMPARE(table.principleCount(), 1);
+    QCOMPARE(table.EntryCount, 2129);
+    QCOMPARE(table.childCount(-1), 21);
+    QCOMPARE(table.nodeText(table.EntryCount - 1), u"9999 分類不能の産業");
+}
+
+void TestClassificationTable::treeAgreesWithPreOrder()
+{
+    // Walking the tree depth first visits the entries in index order.
+    std::vector<int> order;
+    std::vector<int> stack{-1};
+    while (!stack.empty()) {
+        const int node = stack.back();
+        stack.pop_back();
+        if (node >= 0) {
+            order.push_back(node);
+            QCOMPARE(table.child(table.parent(node), table.row(node)), node);
+        }
+        for (int row = table.childCount(node) - 1; row >= 0; --row)
+            stack.push_back(table.child(node, row));
+    }
+    QCOMPARE(static_cast<int>(order.size()), table.EntryCount);
+    for (int i = 0; i < table.EntryCount; ++i)
+        QCOMPARE(order[static_cast<size_t>(i)], i);
+}
+
+void TestClassificationTable::itemsStartWithTheirHeaderLine()
+{
+    const std::array<QString, 4> levelWords{u"大分類"_s, u"中分類"_s, u"小分類"_s, u"細分類"_s};
+    for (int i = table.principleCount(); i < table.EntryCount; ++i) {
+        QCOMPARE(table.ItemNames[i], table.nodeText(i));
+        const QString header = levelWords[static_cast<size_t>(table.level(i))] + u' ' + table.nodeText(i).toString() + u"\r\n"_s;
+        QVERIFY2(table.Descriptions[i].startsWith(header), qPrintable(table.nodeText(i).toString()));
+        QVERIFY(table.Descriptions[i].endsWith(u"\r\n"));
+    }
+    QVERIFY(table.ItemNames[0].isEmpty());
+    QVERIFY(table.Descriptions[0].startsWith(u"●ミルカノ\r\n"));
+}
+
+void TestClassificationTable::fillsContextColumns_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("division");
+    QTest::addColumn<QString>("majorGroup");
+    QTest::addColumn<QString>("group");
+
+    QTest::newRow("principles root") << 0 << QString() << QString() << QString();
+    QTest::newRow("division") << 1 << u"A 農業、林業"_s << QString() << QString();
+    QTest::newRow("major group") << 2 << u"A 農業、林業"_s << u"01 農業"_s << QString();
+    QTest::newRow("group") << 3 << u"A 農業、林業"_s << u"01 農業"_s << u"010 管理、補助的経済活動を行う事業所"_s;
+    QTest::newRow("industry") << 4 << u"A 農業、林業"_s << u"01 農業"_s << u"010 管理、補助的経済活動を行う事業所"_s;
+    QTest::newRow("last division") << 2123 << u"T 分類不能の産業"_s << QString() << QString();
+}
+
+void TestClassificationTable::fillsContextColumns()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, division);
+    QFETCH(QString, majorGroup);
+    QFETCH(QString, group);
+    const auto e = static_cast<size_t>(entry);
+    QCOMPARE(table.DivisionNames[e], division);
+    QCOMPARE(table.MajorGroupNames[e], majorGroup);
+    QCOMPARE(table.GroupNames[e], group);
+}
+
+void TestClassificationTable::modelServesTheTree()
+{
+    ClassificationModel model(table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 21);
+    const QModelIndex industry = model.indexOf(4);
+    QCOMPARE(ClassificationModel::entryOf(industry), 4);
+    QCOMPARE(ClassificationModel::entryOf(industry.parent()), 3);
+    QCOMPARE(industry.data().toString(), u"0100 主として管理事務を行う本社等"_s);
+
+    QVERIFY(model.setData(industry, u"本社"_s));
+    QCOMPARE(industry.data().toString(), u"本社"_s);
+    QCOMPARE(table.nodeText(4), u"0100 主として管理事務を行う本社等");
+}
+
+QTEST_MAIN(TestClassificationTable)
+#include "tst_classificationtable.moc"

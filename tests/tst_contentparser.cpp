@@ -1,0 +1,102 @@
+#include "contentparser.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestContentParser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsGoodFile();
+    void rejectsFaultyContent_data();
+    void rejectsFaultyContent();
+    void formatsErrorsLikeACompiler();
+};
+
+void TestContentParser::readsGoodFile()
+{
+    QFile file(QStringLiteral(JSIC_FIXTURES_DIR "/small.tsv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
+    const auto *entries = std::get_if<std::vector<jsic::ParsedEntry>>(&result);
+    QVERIFY(entries);
+    QCOMPARE(entries->size(), 11u);
+
+    const jsic::ParsedEntry &industry = (*entries)[5];
+    QCOMPARE(industry.level, 3);
+    QCOMPARE(industry.nodeText, "0111 米作農業");
+    QCOMPARE(industry.line, 8); // two comment lines come first
+    // \n is held as CR LF, and the description ends with one.
+    QVERIFY(industry.description.starts_with("細分類 0111 米作農業\r\n\r\n◇水稲作"));
+    QVERIFY(industry.description.ends_with("陸稲作\r\n"));
+    QCOMPARE((*entries)[4].description, "小分類 011 耕種農業\r\n\r\n");
+}
+
+void TestContentParser::rejectsFaultyContent_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("message");
+
+    const QByteArray root = "0\t一般原則\t●ヘルプ\\n\n";
+    const QByteArray division = "0\tA 農業\t大分類 A 農業\\n\\n\n";
+    const QByteArray majorGroup = "1\t01 農業\t中分類 01 農業\\n\\n\n";
+    const QByteArray group = "2\t011 耕種農業\t小分類 011 耕種農業\\n\\n\n";
+    const QByteArray industry = "3\t0111 米作農業\t細分類 0111 米作農業\\n\\n\n";
+
+    QTest::newRow("empty file") << QByteArray() << 0 << QByteArray("the file is empty");
+    QTest::newRow("no final line break") << root + division + majorGroup + group + industry.chopped(1) << 0
+                                         << QByteArray("the file does not end with a line break");
+    QTest::newRow("only comments") << QByteArray("# nothing\n") << 0 << QByteArray("the file holds no entries");
+    QTest::newRow("two fields") << root + "0\tA 農業\n" << 2 << QByteArray("expected three fields");
+    QTest::newRow("level out of range") << root + "4\tA 農業\t大分類 A 農業\\n\n" << 2
+                                        << QByteArray("the level must be 0, 1, 2 or 3");
+    QTest::newRow("first entry below level 0") << majorGroup << 1 << QByteArray("the first entry must be at level 0");
+    QTest::newRow("level jump") << root + division + majorGroup + industry << 4
+                                << QByteArray("the level jumps from 1 to 3");
+    QTest::newRow("code not under parent's")
+        << root + division + majorGroup + "2\t021 林業\t小分類 021 林業\\n\\n\n" + industry << 4
+        << QByteArray("the code 021 does not begin with its parent's code 01");
+    QTest::newRow("code of wrong shape") << root + "0\tAB 農業\t大分類 AB 農業\\n\n" << 2
+                                         << QByteArray("must begin with a code of one capital letter");
+    QTest::newRow("item without code") << root + division + "1\t農業\t中分類 農業\\n\n" << 3
+                                       << QByteArray("must begin with a code of 2 digits");
+    QTest::newRow("wrong header line") << root + "0\tA 農業\t中分類 A 農業\\n\\n\n" << 2
+                                       << QByteArray("the description must begin with the line \"大分類 A 農業\"");
+    QTest::newRow("description without final line break") << root + "0\tA 農業\t大分類 A 農業\n" << 2
+                                                           << QByteArray("does not end with a line break");
+    QTest::newRow("unknown escape") << root + "0\tA 農業\t大分類 A 農業\\r\\n\n" << 2
+                                    << QByteArray("unknown escape");
+    QTest::newRow("division without children") << root + division + division << 2
+                                               << QByteArray("the item \"A 農業\" has no children");
+    QTest::newRow("group without children at the end") << root + division + majorGroup + group << 4
+                                                       << QByteArray("the item \"011 耕種農業\" has no children");
+    QTest::newRow("invalid UTF-8") << root + "0\tA \xff\t\\n\n" << 2 << QByteArray("not valid UTF-8");
+}
+
+void TestContentParser::rejectsFaultyContent()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(QByteArray, message);
+
+    const jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
+    const auto *error = std::get_if<jsic::ParseError>(&result);
+    QVERIFY(error);
+    QCOMPARE(error->line, line);
+    QVERIFY2(error->message.find(message.toStdString()) != std::string::npos, error->message.c_str());
+}
+
+void TestContentParser::formatsErrorsLikeACompiler()
+{
+    QCOMPARE(jsic::formatError("content.tsv", {12, "the level jumps from 1 to 3"}),
+             "content.tsv:12: the level jumps from 1 to 3");
+    QCOMPARE(jsic::formatError("content.tsv", {0, "the file is empty"}), "content.tsv: the file is empty");
+}
+
+QTEST_GUILESS_MAIN(TestContentParser)
+#include "tst_contentparser.moc"

@@ -1,0 +1,131 @@
+#include "integerconversion.h"
+#include "occurrences.h"
+#include "textcolumn.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using Positions = std::vector<qsizetype>;
+using Entries = std::vector<int>;
+
+class TestTextRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void findsOccurrences_data();
+    void findsOccurrences();
+    void searchesColumn_data();
+    void searchesColumn();
+    void convertsLineBreaks();
+    void convertsIntegers_data();
+    void convertsIntegers();
+};
+
+void TestTextRules::findsOccurrences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<Positions>("positions");
+
+    QTest::newRow("exact") << u"水稲作、陸稲作"_s << u"稲作"_s << Positions{1, 5};
+    QTest::newRow("twice in a line") << u"◇水稲作、水稲の育苗"_s << u"水稲"_s << Positions{1, 5};
+    QTest::newRow("upper and lower case differ") << u"abc ABC"_s << u"ABC"_s << Positions{4};
+    QTest::newRow("full and half width differ") << u"ＡＢＣキャベツ"_s << u"ABC"_s << Positions{};
+    QTest::newRow("half-width digits differ") << u"0111 米作"_s << u"０１１１"_s << Positions{};
+    QTest::newRow("hiragana and katakana differ") << u"トマト"_s << u"とまと"_s << Positions{};
+    QTest::newRow("two-byte term beside one-byte text") << u"ABCトマト栽培"_s << u"トマト"_s << Positions{3};
+    QTest::newRow("no overlap") << u"あああ"_s << u"ああ"_s << Positions{0};
+    QTest::newRow("empty term") << u"農業"_s << QString() << Positions{};
+    QTest::newRow("empty text") << QString() << u"農"_s << Positions{};
+    QTest::newRow("across a line break") << u"事業所\u2029をいう"_s << u"所\u2029を"_s << Positions{2};
+}
+
+void TestTextRules::findsOccurrences()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, term);
+    QFETCH(Positions, positions);
+    QCOMPARE(jsic::findOccurrences(text, term), positions);
+}
+
+void TestTextRules::searchesColumn_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<Entries>("entries");
+
+    // Entries: "農業" "" (empty) "林業" "業務農" "業"; see searchesColumn.
+    QTest::newRow("each entry once") << u"業"_s << 10 << Entries{0, 2, 3, 4};
+    QTest::newRow("limit") << u"業"_s << 2 << Entries{0, 2};
+    QTest::newRow("not across entries") << u"業林"_s << 10 << Entries{};
+    QTest::newRow("not across a gap") << u"業XX林"_s << 10 << Entries{};
+    QTest::newRow("not across entries at the end") << u"農業"_s << 10 << Entries{0};
+    QTest::newRow("an entry after a span") << u"業務"_s << 10 << Entries{3};
+    QTest::newRow("nowhere") << u"漁"_s << 10 << Entries{};
+    QTest::newRow("empty term") << QString() << 10 << Entries{};
+}
+
+void TestTextRules::searchesColumn()
+{
+    QFETCH(QString, term);
+    QFETCH(int, limit);
+    QFETCH(Entries, entries);
+
+    // "農業" [gap "XX"] "" "林業" "業務農" "業": the gap stands for text that belongs to no
+    // entry, as principle node texts do in the item-name column.
+    static const QString buffer = u"農業XX林業業務農業"_s;
+    const jsic::TextColumn column(buffer, {{0, 2}, {4, 4}, {4, 6}, {6, 9}, {9, 10}});
+    QCOMPARE(column.size(), 5);
+    QCOMPARE(column[3], u"業務農");
+    QCOMPARE(column[1], u"");
+    QCOMPARE(column.search(term, limit), entries);
+}
+
+void TestTextRules::convertsLineBreaks()
+{
+    QCOMPARE(jsic::toDocumentForm(u"一\r\n二\r\n"_s), u"一\u2029二\u2029"_s);
+    QCOMPARE(jsic::toContentForm(u"一\u2029二"_s), u"一\r\n二"_s);
+}
+
+void TestTextRules::convertsIntegers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<int>>("value");
+
+    const std::optional<int> none;
+    QTest::newRow("decimal") << u"14"_s << std::optional(14);
+    QTest::newRow("leading blanks") << u"  12"_s << std::optional(12);
+    QTest::newRow("plus") << u"+9"_s << std::optional(9);
+    QTest::newRow("minus") << u"-3"_s << std::optional(-3);
+    QTest::newRow("zero") << u"0"_s << std::optional(0);
+    QTest::newRow("dollar hex") << u"$1A"_s << std::optional(26);
+    QTest::newRow("x hex") << u"x10"_s << std::optional(16);
+    QTest::newRow("X hex") << u"Xff"_s << std::optional(255);
+    QTest::newRow("0x hex") << u"0x14"_s << std::optional(20);
+    QTest::newRow("signed hex") << u"-$10"_s << std::optional(-16);
+    QTest::newRow("largest") << u"2147483647"_s << std::optional(2147483647);
+    QTest::newRow("smallest") << u"-2147483648"_s << std::optional(-2147483647 - 1);
+    QTest::newRow("too large") << u"2147483648"_s << none;
+    QTest::newRow("empty") << QString() << none;
+    QTest::newRow("blanks only") << u"  "_s << none;
+    QTest::newRow("sign only") << u"-"_s << none;
+    QTest::newRow("prefix only") << u"$"_s << none;
+    QTest::newRow("trailing blank") << u"12 "_s << none;
+    QTest::newRow("decimal point") << u"12.0"_s << none;
+    QTest::newRow("letters") << u"abc"_s << none;
+    QTest::newRow("hex digit without prefix") << u"1A"_s << none;
+    QTest::newRow("0X is not a prefix") << u"0X14"_s << none;
+    QTest::newRow("full-width digits") << u"１４"_s << none;
+}
+
+void TestTextRules::convertsIntegers()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<int>, value);
+    QCOMPARE(jsic::toInteger(text), value);
+}
+
+QTEST_GUILESS_MAIN(TestTextRules)
+#include "tst_textrules.moc"
