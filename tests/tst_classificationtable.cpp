@@ -80,7 +80,7 @@ void TestClassificationTable::fillsContextColumns_data()
     QTest::newRow("major group") << 2 << u"A 農業、林業"_s << u"01 農業"_s << QString();
     QTest::newRow("group") << 3 << u"A 農業、林業"_s << u"01 農業"_s << u"010 管理、補助的経済活動を行う事業所"_s;
     QTest::newRow("industry") << 4 << u"A 農業、林業"_s << u"01 農業"_s << u"010 管理、補助的経済活動を行う事業所"_s;
-    QTest::newRow("last division") << 2123 << u"T 分類不能の産業"_s << QString() << QString();
+    QTest::newRow("last division") << 2125 << u"T 分類不能の産業"_s << QString() << QString();
 }
 
 void TestClassificationTable::fillsContextColumns()
