@@ -53,7 +53,7 @@ void ClassificationTable::build(const RawContent &content)
     m_parents.assign(count, -1);
     m_rows.assign(count, 0);
     std::vector<int> childCounts(count + 1, 0); // slot 0: the invisible root
-    std::array<int, 4> path{-1, -1, -1, -1};  // ancestors-or-self of the current entry by level
+    std::array<int, 4> path{-1, -1, -1, -1};    // ancestors-or-self of the current entry by level
     for (size_t i = 0; i < count; ++i) {
         const int level = m_levels[i];
         path[static_cast<size_t>(level)] = static_cast<int>(i);

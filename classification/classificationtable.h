@@ -43,9 +43,9 @@ public:
 
     int EntryCount = 0;
 
-    TextColumn ItemNames;                  // own node text; empty for principle entries
-    TextColumn Descriptions;               // text of the description pane, CR LF line breaks
-    std::vector<QStringView> DivisionNames; // node text of the ancestor-or-self at level 0
+    TextColumn ItemNames;                     // own node text; empty for principle entries
+    TextColumn Descriptions;                  // text of the description pane, CR LF line breaks
+    std::vector<QStringView> DivisionNames;   // node text of the ancestor-or-self at level 0
     std::vector<QStringView> MajorGroupNames; // ... at level 1, empty above it
     std::vector<QStringView> GroupNames;      // ... at level 2, empty above it
 

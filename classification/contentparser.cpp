@@ -30,7 +30,11 @@ bool isValidUtf8(std::string_view s)
 {
     for (size_t i = 0; i < s.size();) {
         const auto lead = static_cast<unsigned char>(s[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
         if (length == 0 || i + length > s.size())
             return false;
         for (size_t k = 1; k < length; ++k) {
@@ -150,15 +154,16 @@ ParseResult parseContent(std::string_view text)
         if (!isPrinciple) {
             const std::string_view code = codeOf(entry.nodeText);
             if (code.size() == entry.nodeText.size() || !hasCodeShape(entry.level, code))
-                return errorAt(lineNumber, "the node text must begin with a code of " +
-                                               std::string(entry.level == 0 ? "one capital letter"
-                                                                            : std::to_string(entry.level + 1) + " digits") +
-                                               " and a space");
+                return errorAt(lineNumber,
+                               "the node text must begin with a code of " +
+                                   std::string(entry.level == 0 ? "one capital letter"
+                                                                : std::to_string(entry.level + 1) + " digits") +
+                                   " and a space");
             if (entry.level >= 2) {
                 const std::string_view parentCode = codeOf(entries[openPath.back()].nodeText);
                 if (code.substr(0, parentCode.size()) != parentCode)
-                    return errorAt(lineNumber, "the code " + std::string(code) + " does not begin with its parent's code " +
-                                                   std::string(parentCode));
+                    return errorAt(lineNumber, "the code " + std::string(code) +
+                                                   " does not begin with its parent's code " + std::string(parentCode));
             }
             const std::string header = std::string(levelWords[entry.level]) + ' ' + entry.nodeText + "\r\n";
             if (entry.description.compare(0, header.size(), header) != 0)

@@ -2,10 +2,7 @@
 
 namespace jsic {
 
-TextColumn::TextColumn(QStringView buffer, std::vector<Range> ranges)
-    : m_buffer(buffer), m_ranges(std::move(ranges))
-{
-}
+TextColumn::TextColumn(QStringView buffer, std::vector<Range> ranges) : m_buffer(buffer), m_ranges(std::move(ranges)) {}
 
 std::vector<int> TextColumn::search(QStringView term, int limit) const
 {

@@ -93,8 +93,7 @@ void setCaption(QLabel *label, QStringView caption)
         label->setText(caption.toString());
 }
 
-template <typename Widget>
-Widget *named(Widget *widget, QString name)
+template <typename Widget> Widget *named(Widget *widget, QString name)
 {
     widget->setObjectName(std::move(name));
     return widget;
@@ -108,8 +107,7 @@ QString unowned(QStringView text)
 
 } // namespace
 
-TForm1::TForm1(const jsic::ClassificationTable &table, QWidget *parent)
-    : QWidget(parent), m_table(table)
+TForm1::TForm1(const jsic::ClassificationTable &table, QWidget *parent) : QWidget(parent), m_table(table)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ミルカノ（Q.Orvane　2007.9.19改）"_s);
@@ -282,8 +280,7 @@ void TForm1::createControls()
     panel2->installEventFilter(this);
     RichEdit1->viewport()->installEventFilter(this);
     connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::TreeView1Change);
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TForm1::ListView1SelectItem);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ListView1SelectItem);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

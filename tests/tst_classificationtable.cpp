@@ -60,7 +60,8 @@ void TestClassificationTable::itemsStartWithTheirHeaderLine()
     const std::array<QString, 4> levelWords{u"大分類"_s, u"中分類"_s, u"小分類"_s, u"細分類"_s};
     for (int i = table.principleCount(); i < table.EntryCount; ++i) {
         QCOMPARE(table.ItemNames[i], table.nodeText(i));
-        const QString header = levelWords[static_cast<size_t>(table.level(i))] + u' ' + table.nodeText(i).toString() + u"\r\n"_s;
+        const QString header =
+            levelWords[static_cast<size_t>(table.level(i))] + u' ' + table.nodeText(i).toString() + u"\r\n"_s;
         QVERIFY2(table.Descriptions[i].startsWith(header), qPrintable(table.nodeText(i).toString()));
         QVERIFY(table.Descriptions[i].endsWith(u"\r\n"));
     }

@@ -53,28 +53,27 @@ void TestContentParser::rejectsFaultyContent_data()
                                          << QByteArray("the file does not end with a line break");
     QTest::newRow("only comments") << QByteArray("# nothing\n") << 0 << QByteArray("the file holds no entries");
     QTest::newRow("two fields") << root + "0\tA 農業\n" << 2 << QByteArray("expected three fields");
-    QTest::newRow("level out of range") << root + "4\tA 農業\t大分類 A 農業\\n\n" << 2
-                                        << QByteArray("the level must be 0, 1, 2 or 3");
+    QTest::newRow("level out of range") << root + "4\tA 農業\t大分類 A 農業\\n\n"
+                                        << 2 << QByteArray("the level must be 0, 1, 2 or 3");
     QTest::newRow("first entry below level 0") << majorGroup << 1 << QByteArray("the first entry must be at level 0");
     QTest::newRow("level jump") << root + division + majorGroup + industry << 4
                                 << QByteArray("the level jumps from 1 to 3");
     QTest::newRow("code not under parent's")
         << root + division + majorGroup + "2\t021 林業\t小分類 021 林業\\n\\n\n" + industry << 4
         << QByteArray("the code 021 does not begin with its parent's code 01");
-    QTest::newRow("code of wrong shape") << root + "0\tAB 農業\t大分類 AB 農業\\n\n" << 2
-                                         << QByteArray("must begin with a code of one capital letter");
-    QTest::newRow("item without code") << root + division + "1\t農業\t中分類 農業\\n\n" << 3
-                                       << QByteArray("must begin with a code of 2 digits");
-    QTest::newRow("wrong header line") << root + "0\tA 農業\t中分類 A 農業\\n\\n\n" << 2
-                                       << QByteArray("the description must begin with the line \"大分類 A 農業\"");
-    QTest::newRow("description without final line break") << root + "0\tA 農業\t大分類 A 農業\n" << 2
-                                                           << QByteArray("does not end with a line break");
-    QTest::newRow("unknown escape") << root + "0\tA 農業\t大分類 A 農業\\r\\n\n" << 2
-                                    << QByteArray("unknown escape");
-    QTest::newRow("division without children") << root + division + division << 2
-                                               << QByteArray("the item \"A 農業\" has no children");
-    QTest::newRow("group without children at the end") << root + division + majorGroup + group << 4
-                                                       << QByteArray("the item \"011 耕種農業\" has no children");
+    QTest::newRow("code of wrong shape") << root + "0\tAB 農業\t大分類 AB 農業\\n\n"
+                                         << 2 << QByteArray("must begin with a code of one capital letter");
+    QTest::newRow("item without code") << root + division + "1\t農業\t中分類 農業\\n\n"
+                                       << 3 << QByteArray("must begin with a code of 2 digits");
+    QTest::newRow("wrong header line") << root + "0\tA 農業\t中分類 A 農業\\n\\n\n"
+                                       << 2 << QByteArray("the description must begin with the line \"大分類 A 農業\"");
+    QTest::newRow("description without final line break") << root + "0\tA 農業\t大分類 A 農業\n"
+                                                          << 2 << QByteArray("does not end with a line break");
+    QTest::newRow("unknown escape") << root + "0\tA 農業\t大分類 A 農業\\r\\n\n" << 2 << QByteArray("unknown escape");
+    QTest::newRow("division without children")
+        << root + division + division << 2 << QByteArray("the item \"A 農業\" has no children");
+    QTest::newRow("group without children at the end")
+        << root + division + majorGroup + group << 4 << QByteArray("the item \"011 耕種農業\" has no children");
     QTest::newRow("invalid UTF-8") << root + "0\tA \xff\t\\n\n" << 2 << QByteArray("not valid UTF-8");
 }
 

@@ -1,1 +1,757 @@
-int main() {}
+#include "Unit1.h"
+
+#include "classificationtable.h"
+#include "contentparser.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor red(0xFF, 0x00, 0x00);
+
+std::unique_ptr<jsic::ClassificationTable> tableFrom(const QByteArray &text)
+{
+    const jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
+    const auto *entries = std::get_if<std::vector<jsic::ParsedEntry>>(&result);
+    if (!entries)
+        qFatal("fixture: %s", std::get<jsic::ParseError>(result).message.c_str());
+    return std::make_unique<jsic::ClassificationTable>(*entries);
+}
+
+std::unique_ptr<jsic::ClassificationTable> smallTable()
+{
+    QFile file(QStringLiteral(JSIC_FIXTURES_DIR "/small.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the fixture");
+    return tableFrom(file.readAll());
+}
+
+// One division whose `count` industries are named "作物X0", "作物X1", ...; the major groups and
+// groups they need contain no "X".
+std::unique_ptr<jsic::ClassificationTable> tableWithMatches(int count)
+{
+    QByteArray text = "0\t一般原則\t●\\n\n0\tA 農業\t大分類 A 農業\\n\\n\n";
+    const auto entry = [&text](int level, const char *word, int code, const QByteArray &name) {
+        const QByteArray node = QByteArray::number(code) + ' ' + name;
+        text += QByteArray::number(level) + '\t' + node + '\t' + word + ' ' + node + "\\n\\n\n";
+    };
+    for (int i = 0; i < count; ++i) {
+        const int majorGroup = 10 + i / 100;
+        const int group = majorGroup * 10 + i / 10 % 10;
+        if (i % 100 == 0)
+            entry(1, "中分類", majorGroup, "農業");
+        if (i % 10 == 0)
+            entry(2, "小分類", group, "耕種農業");
+        entry(3, "細分類", group * 10 + i % 10, "作物X" + QByteArray::number(i));
+    }
+    return tableFrom(text);
+}
+
+// Ranges [start, end) of the pane's text that are drawn red.
+QList<QPair<int, int>> redRanges(const QTextDocument *document)
+{
+    QList<QPair<int, int>> ranges;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QBrush brush = fragment.charFormat().foreground();
+            if (brush.style() == Qt::NoBrush || brush.color() != red)
+                continue;
+            const int start = fragment.position();
+            const int end = start + fragment.length();
+            if (!ranges.isEmpty() && ranges.last().second == start)
+                ranges.last().second = end;
+            else
+                ranges.append({start, end});
+        }
+    }
+    return ranges;
+}
+
+// The same ranges found the plain way: every non-overlapping occurrence, left to right. An
+// occurrence across a line break shows as two ranges, as the break itself is drawn in no colour.
+QList<QPair<int, int>> occurrenceRanges(const QTextDocument *document, QString term)
+{
+    term.replace(u"\r\n"_s, QString(QChar::ParagraphSeparator));
+    const QString text = document->toRawText();
+    QList<QPair<int, int>> ranges;
+    for (qsizetype p = text.indexOf(term); p >= 0; p = text.indexOf(term, p + term.size())) {
+        int start = static_cast<int>(p);
+        for (int k = start; k < p + term.size(); ++k) {
+            if (text[k] == QChar::ParagraphSeparator) {
+                ranges.append({start, k});
+                start = k + 1;
+            }
+        }
+        ranges.append({start, static_cast<int>(p + term.size())});
+    }
+    return ranges;
+}
+
+double pointSizeAt(const QTextDocument *document, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument *>(document));
+    cursor.setPosition(position + 1);
+    const QTextCharFormat format = cursor.charFormat();
+    return format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
+                                                          : document->defaultFont().pointSizeF();
+}
+
+// Types text the way a keyboard or input method delivers it, one character at a time, Japanese
+// included (QTest::keyClicks takes ASCII only).
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QString paneText(const QTextEdit *pane)
+{
+    return pane->toPlainText();
+}
+
+QString asShown(QStringView description)
+{
+    return description.toString().replace(u"\r\n"_s, u"\n"_s);
+}
+
+// Answers the next modal box, recording what it said.
+struct BoxWatcher
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool seen = false;
+
+    void arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = true;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        });
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // Window and browsing
+    void startsUp();
+    void activatesOnce();
+    void keepsBarsAndSelectorInPlace();
+    void showsSelectedEntry_data();
+    void showsSelectedEntry();
+    void expandsOneBranch();
+    void editsLabelsOnly();
+    void setsFontSize();
+    void rejectsNonIntegerFontSize_data();
+    void rejectsNonIntegerFontSize();
+    void boundsFontSize_data();
+    void boundsFontSize();
+
+    // Searching
+    void searches_data();
+    void searches();
+    void stopsAfterTheLimit_data();
+    void stopsAfterTheLimit();
+    void searchesRealContent();
+    void followsTheBoxes();
+    void clears();
+    void searchesRightClickSelection();
+
+    // Showing hits
+    void coloursHits_data();
+    void coloursHits();
+    void reloadsHitDescriptions();
+    void stepsThroughHits();
+
+private:
+    void open(const jsic::ClassificationTable &table);
+    void select(int entry);
+    void typeInto(QLineEdit *box, const QString &text);
+    QStringList rows() const;
+
+    std::unique_ptr<jsic::ClassificationTable> m_small;
+    std::unique_ptr<TForm1> m_form;
+    QTreeView *TreeView1 = nullptr;
+    QTableWidget *ListView1 = nullptr;
+    QTextEdit *RichEdit1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Panel4 = nullptr;
+    QLabel *Panel5 = nullptr;
+    QLabel *Panel6 = nullptr;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QCoreApplication::setApplicationName(u"産業分類"_s);
+    m_small = smallTable();
+}
+
+void TestMainWindow::init()
+{
+    open(*m_small);
+}
+
+void TestMainWindow::cleanup()
+{
+    m_form.reset();
+}
+
+void TestMainWindow::open(const jsic::ClassificationTable &table)
+{
+    m_form = std::make_unique<TForm1>(table);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    TreeView1 = m_form->findChild<QTreeView *>(u"TreeView1"_s);
+    ListView1 = m_form->findChild<QTableWidget *>(u"ListView1"_s);
+    RichEdit1 = m_form->findChild<QTextEdit *>(u"RichEdit1"_s);
+    Edit1 = m_form->findChild<QLineEdit *>(u"Edit1"_s);
+    Edit2 = m_form->findChild<QLineEdit *>(u"Edit2"_s);
+    Button1 = m_form->findChild<QPushButton *>(u"Button1"_s);
+    ComboBox1 = m_form->findChild<QComboBox *>(u"ComboBox1"_s);
+    Label3 = m_form->findChild<QLabel *>(u"Label3"_s);
+    Panel4 = m_form->findChild<QLabel *>(u"Panel4"_s);
+    Panel5 = m_form->findChild<QLabel *>(u"Panel5"_s);
+    Panel6 = m_form->findChild<QLabel *>(u"Panel6"_s);
+    QVERIFY(TreeView1 && ListView1 && RichEdit1 && Edit1 && Edit2 && Button1 && ComboBox1 && Label3 && Panel4 &&
+            Panel5 && Panel6);
+}
+
+// Selects the tree node of `entry` with the mouse.
+void TestMainWindow::select(int entry)
+{
+    QAbstractItemModel *model = TreeView1->model();
+    std::vector<int> path; // rows from the root down
+    const jsic::ClassificationTable &table = *m_small;
+    for (int e = entry; e >= 0; e = table.parent(e))
+        path.insert(path.begin(), table.row(e));
+    QModelIndex index;
+    for (int row : path) {
+        index = model->index(row, 0, index);
+        TreeView1->expand(index.parent());
+    }
+    TreeView1->scrollTo(index);
+    QTest::mouseClick(TreeView1->viewport(), Qt::LeftButton, {}, TreeView1->visualRect(index).center());
+    QCOMPARE(TreeView1->currentIndex(), index);
+}
+
+void TestMainWindow::typeInto(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    typeText(box, text);
+}
+
+QStringList TestMainWindow::rows() const
+{
+    QStringList captions;
+    for (int r = 0; r < ListView1->rowCount(); ++r)
+        captions.append(ListView1->item(r, 0)->text());
+    return captions;
+}
+
+void TestMainWindow::startsUp()
+{
+    m_form.reset();
+    open(jsic::ClassificationTable::builtIn());
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+
+    QCOMPARE(m_form->windowTitle(), u"ミルカノ（Q.Orvane　2007.9.19改）"_s);
+    QCOMPARE(m_form->size(), QSize(829, 453));
+    QCOMPARE(QApplication::focusWidget(), Button1);
+    QCOMPARE(Label3->text(), u"ヒット件数"_s);
+    QVERIFY(ListView1->isHidden());
+    QCOMPARE(ListView1->rowCount(), 0);
+    QCOMPARE(ListView1->horizontalHeaderItem(0)->text(), u"該当する産業名"_s);
+    QVERIFY(Edit1->text().isEmpty() && Edit2->text().isEmpty());
+    QCOMPARE(ComboBox1->currentText(), u"10"_s);
+    QCOMPARE(Panel4->text(), u"大分類"_s);
+    QCOMPARE(Panel5->text(), u"中分類"_s);
+    QCOMPARE(Panel6->text(), u"小分類"_s);
+
+    QCOMPARE(TreeView1->model()->rowCount(), 21);
+    for (int row = 0; row < 21; ++row)
+        QVERIFY(!TreeView1->isExpanded(TreeView1->model()->index(row, 0)));
+    QVERIFY(!TreeView1->selectionModel()->hasSelection());
+
+    QCOMPARE(paneText(RichEdit1), asShown(table.Descriptions[0]));
+    QVERIFY(paneText(RichEdit1).startsWith(u"●ミルカノ\n"_s));
+
+    const QList<QPair<QWidget *, QString>> tips{{Button1, u"検索語欄をクリアします。"_s},
+                                                {Edit1, u"産業分類名を検索します。"_s},
+                                                {Edit2, u"産業分類の説明と内容例示を検索します。"_s},
+                                                {ComboBox1, u"文字の大きさを変えます。"_s}};
+    for (const auto &[control, tip] : tips)
+        QCOMPARE(control->toolTip(), tip);
+
+    // Tab order: the bottom bar, then the tree, then the pane (the hidden list is skipped).
+    QList<QWidget *> order{Button1, Edit1, Edit2, ComboBox1, TreeView1, RichEdit1};
+    for (qsizetype k = 1; k < order.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[k]);
+    }
+}
+
+void TestMainWindow::activatesOnce()
+{
+    select(5);
+    QApplication::sendEvent(m_form.get(), new QEvent(QEvent::WindowDeactivate));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(m_form.get(), &activate);
+    QCOMPARE(paneText(RichEdit1), asShown(m_small->Descriptions[5]));
+}
+
+void TestMainWindow::keepsBarsAndSelectorInPlace()
+{
+    auto *panel2 = m_form->findChild<QWidget *>(u"panel2"_s);
+    auto *Panel1 = m_form->findChild<QWidget *>(u"Panel1"_s);
+    m_form->resize(1000, 600);
+    QTRY_COMPARE(panel2->height(), 28);
+    QCOMPARE(panel2->geometry().bottom(), m_form->height() - 1);
+    QCOMPARE(ComboBox1->geometry().right(), panel2->width() - 3);
+    QCOMPARE(Panel1->width(), 305); // the left pane keeps its width; the right one takes the rest
+
+    m_form->resize(200, 300); // neither pane drops below 30
+    QTRY_VERIFY(Panel1->width() >= 30);
+    QVERIFY(m_form->findChild<QWidget *>(u"Panel3"_s)->width() >= 30);
+}
+
+void TestMainWindow::showsSelectedEntry_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("division");
+    QTest::addColumn<QString>("majorGroup");
+    QTest::addColumn<QString>("group");
+
+    QTest::newRow("principles root") << 0 << QString() << QString() << QString();
+    QTest::newRow("principle section") << 1 << QString() << QString() << QString();
+    QTest::newRow("division") << 2 << u"A 農業、林業"_s << QString() << QString();
+    QTest::newRow("major group") << 3 << u"A 農業、林業"_s << u"01 農業"_s << QString();
+    QTest::newRow("group without body") << 4 << u"A 農業、林業"_s << u"01 農業"_s << u"011 耕種農業"_s;
+    QTest::newRow("industry") << 5 << u"A 農業、林業"_s << u"01 農業"_s << u"011 耕種農業"_s;
+    QTest::newRow("other division's industry") << 10 << u"B 漁業"_s << u"03 漁業"_s << u"031 海面漁業"_s;
+}
+
+void TestMainWindow::showsSelectedEntry()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, division);
+    QFETCH(QString, majorGroup);
+    QFETCH(QString, group);
+
+    select(entry == 0 ? 5 : 0); // come from elsewhere, so the bars change
+    select(entry);
+    QCOMPARE(paneText(RichEdit1), asShown(m_small->Descriptions[entry]));
+    QCOMPARE(Panel4->text(), division);
+    QCOMPARE(Panel5->text(), majorGroup);
+    QCOMPARE(Panel6->text(), group);
+    QVERIFY(redRanges(RichEdit1->document()).isEmpty());
+}
+
+void TestMainWindow::expandsOneBranch()
+{
+    QAbstractItemModel *model = TreeView1->model();
+    const QModelIndex a = model->index(1, 0);
+    const QModelIndex b = model->index(2, 0);
+    const QModelIndex majorGroup = model->index(0, 0, a);
+    const QModelIndex group = model->index(0, 0, majorGroup);
+
+    select(2); // A
+    QVERIFY(TreeView1->isExpanded(a));
+    for (int step = 0; step < 3; ++step) // down to 01, 011, 0111: the branch stays open
+        QTest::keyClick(TreeView1, Qt::Key_Down);
+    QCOMPARE(TreeView1->currentIndex().data().toString(), u"0111 米作農業"_s);
+    QVERIFY(TreeView1->isExpanded(a) && TreeView1->isExpanded(majorGroup) && TreeView1->isExpanded(group));
+    QCOMPARE(paneText(RichEdit1), asShown(m_small->Descriptions[5]));
+
+    QTest::keyClick(TreeView1, Qt::Key_Down); // 0112, a sibling: still inside the branch
+    QVERIFY(TreeView1->isExpanded(group));
+    QTest::keyClick(TreeView1, Qt::Key_Down); // B: the whole A branch closes
+    QCOMPARE(TreeView1->currentIndex(), b);
+    QVERIFY(TreeView1->isExpanded(b));
+    QVERIFY(!TreeView1->isExpanded(a) && !TreeView1->isExpanded(majorGroup) && !TreeView1->isExpanded(group));
+
+    QTest::keyClick(TreeView1, Qt::Key_Left); // collapses B
+    QVERIFY(!TreeView1->isExpanded(b));
+    QTest::keyClick(TreeView1, Qt::Key_Right); // and the right arrow opens it again
+    QVERIFY(TreeView1->isExpanded(b));
+    QCOMPARE(TreeView1->currentIndex(), b);
+}
+
+void TestMainWindow::editsLabelsOnly()
+{
+    select(5);
+    const QModelIndex node = TreeView1->currentIndex();
+    QTest::keyClick(TreeView1, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    typeText(editor, u"お米"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    QTRY_COMPARE(node.data().toString(), u"お米"_s);
+    QCOMPARE(paneText(RichEdit1), asShown(m_small->Descriptions[5]));
+    QCOMPARE(Panel6->text(), u"011 耕種農業"_s);
+    typeInto(Edit1, u"米作"_s);
+    QCOMPARE(rows(), QStringList{u"0111 米作農業"_s});
+}
+
+void TestMainWindow::setsFontSize()
+{
+    select(5);
+    QTextDocument *document = RichEdit1->document();
+    ComboBox1->setCurrentIndex(ComboBox1->findText(u"20"_s));
+    for (int position : {0, 10, static_cast<int>(document->characterCount()) - 2})
+        QCOMPARE(pointSizeAt(document, position), 20.0);
+    QVERIFY(!RichEdit1->textCursor().hasSelection());
+    QCOMPARE(RichEdit1->textCursor().position(), 0);
+
+    select(10); // text loaded later comes at the new size too
+    QCOMPARE(pointSizeAt(document, 5), 20.0);
+
+    // Typing "1" then "4" applies 1 point, then 14.
+    ComboBox1->lineEdit()->selectAll();
+    QTest::keyClick(ComboBox1->lineEdit(), Qt::Key_1);
+    QCOMPARE(pointSizeAt(document, 5), 1.0);
+    QTest::keyClick(ComboBox1->lineEdit(), Qt::Key_4);
+    QCOMPARE(ComboBox1->currentText(), u"14"_s);
+    QCOMPARE(pointSizeAt(document, 5), 14.0);
+    QCOMPARE(RichEdit1->font().pointSize(), 14);
+}
+
+void TestMainWindow::rejectsNonIntegerFontSize_data()
+{
+    QTest::addColumn<QString>("valid"); // typed first, an integer
+    QTest::addColumn<QString>("wrong"); // then this, which makes it none; empty: delete the text
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("emptied") << QString() << QString() << QString();
+    QTest::newRow("letters") << QString() << u"a"_s << u"a"_s;
+    QTest::newRow("decimal point") << u"1"_s << u"."_s << u"1."_s;
+    QTest::newRow("trailing blank") << u"12"_s << u" "_s << u"12 "_s;
+}
+
+void TestMainWindow::rejectsNonIntegerFontSize()
+{
+    QFETCH(QString, valid);
+    QFETCH(QString, wrong);
+    QFETCH(QString, shown);
+    select(5);
+    QLineEdit *field = ComboBox1->lineEdit();
+    field->setFocus();
+    field->selectAll();
+    typeText(field, valid);
+    const double size = pointSizeAt(RichEdit1->document(), 5);
+
+    BoxWatcher box;
+    box.arm();
+    if (wrong.isEmpty()) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+    } else {
+        typeText(field, wrong);
+    }
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, u"産業分類"_s);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, u"'"_s + shown + u"' は整数ではありません."_s);
+
+    // The pane keeps its size and has its whole text selected.
+    const QTextCursor cursor = RichEdit1->textCursor();
+    QCOMPARE(cursor.selectionStart(), 0);
+    QCOMPARE(cursor.selectionEnd(), RichEdit1->document()->characterCount() - 1);
+    QCOMPARE(pointSizeAt(RichEdit1->document(), 5), size);
+}
+
+void TestMainWindow::boundsFontSize_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("applied");
+    QTest::newRow("zero") << u"0"_s << 1.0;
+    QTest::newRow("negative") << u"-5"_s << 1.0;
+    QTest::newRow("huge") << u"99999999"_s << 200.0;
+    QTest::newRow("hexadecimal") << u"$10"_s << 16.0;
+}
+
+void TestMainWindow::boundsFontSize()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, applied);
+    select(5);
+    ComboBox1->lineEdit()->setFocus();
+    ComboBox1->lineEdit()->selectAll();
+    BoxWatcher box;
+    for (QChar c : typed) {
+        if (c == u'-' || c == u'$')
+            box.arm(); // "-" and "$" alone are not integers yet
+        typeText(ComboBox1->lineEdit(), QString(c));
+    }
+    QCOMPARE(ComboBox1->currentText(), typed);
+    QCOMPARE(pointSizeAt(RichEdit1->document(), 5), applied);
+    QVERIFY(RichEdit1->isVisible());
+    QApplication::processEvents(); // the pane lays out and paints at that size
+}
+
+void TestMainWindow::searches_data()
+{
+    QTest::addColumn<bool>("names");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QStringList>("captions");
+
+    QTest::newRow("names") << true << u"農業"_s
+                           << QStringList{u"A 農業、林業"_s, u"01 農業"_s, u"011 耕種農業"_s, u"0111 米作農業"_s,
+                                          u"0112 野菜作農業"_s};
+    QTest::newRow("names never hit principles") << true << u"産業"_s << QStringList{};
+    QTest::newRow("half-width code") << true << u"0111"_s << QStringList{u"0111 米作農業"_s};
+    QTest::newRow("full-width code") << true << u"０１１１"_s << QStringList{};
+    QTest::newRow("descriptions") << false << u"水稲"_s << QStringList{u"0111 米作農業"_s};
+    QTest::newRow("description of a principle") << false << u"産業"_s << QStringList{QString()};
+    QTest::newRow("case and width") << false << u"ABC"_s << QStringList{u"0112 野菜作農業"_s};
+    QTest::newRow("two-byte beside one-byte")
+        << false << u"トマト"_s << QStringList{u"0112 野菜作農業"_s, u"0311 底びき網漁業"_s};
+    QTest::newRow("nothing") << false << u"漁船"_s << QStringList{};
+}
+
+void TestMainWindow::searches()
+{
+    QFETCH(bool, names);
+    QFETCH(QString, term);
+    QFETCH(QStringList, captions);
+
+    typeInto(names ? Edit1 : Edit2, term);
+    QVERIFY(ListView1->isVisible());
+    QCOMPARE(ListView1->geometry(), TreeView1->geometry());
+    QCOMPARE(rows(), captions);
+    QCOMPARE(Label3->text(), u"ヒット件数 ＝ "_s + QString::number(captions.size()));
+}
+
+void TestMainWindow::stopsAfterTheLimit_data()
+{
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("200") << 200 << 200 << u"ヒット件数 ＝ 200"_s;
+    QTest::newRow("201") << 201 << 201 << u"ヒット件数が200を超えるので全てを表示できません。"_s;
+    QTest::newRow("250") << 250 << 201 << u"ヒット件数が200を超えるので全てを表示できません。"_s;
+}
+
+void TestMainWindow::stopsAfterTheLimit()
+{
+    QFETCH(int, matches);
+    QFETCH(int, rowCount);
+    QFETCH(QString, label);
+
+    const auto table = tableWithMatches(matches);
+    m_form.reset();
+    open(*table);
+    typeInto(Edit1, u"X"_s);
+    QCOMPARE(ListView1->rowCount(), rowCount);
+    QCOMPARE(Label3->text(), label);
+    QVERIFY(rows().constLast().endsWith(u"作物X"_s + QString::number(rowCount - 1))); // the last in tree order
+}
+
+void TestMainWindow::searchesRealContent()
+{
+    m_form.reset();
+    open(jsic::ClassificationTable::builtIn());
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+
+    typeInto(Edit1, u"農業"_s);
+    QCOMPARE(ListView1->rowCount(), 24);
+    QCOMPARE(Label3->text(), u"ヒット件数 ＝ 24"_s);
+    QCOMPARE(rows().constFirst(), u"A 農業、林業"_s);
+    // Rows come in tree order.
+    int previous = -1;
+    for (const QString &caption : rows()) {
+        int entry = previous + 1;
+        while (table.ItemNames[entry] != caption)
+            ++entry;
+        previous = entry;
+    }
+
+    Edit1->clear();
+    typeInto(Edit1, u"業"_s);
+    QCOMPARE(ListView1->rowCount(), 201);
+    QCOMPARE(Label3->text(), u"ヒット件数が200を超えるので全てを表示できません。"_s);
+}
+
+void TestMainWindow::followsTheBoxes()
+{
+    typeInto(Edit1, u"農業"_s);
+    QCOMPARE(ListView1->rowCount(), 5);
+    QTest::keyClick(Edit1, Qt::Key_Backspace);
+    QCOMPARE(rows().size(), 5); // "農" matches the same items
+    QTest::keyClick(Edit1, Qt::Key_Backspace);
+    QVERIFY(ListView1->isHidden());
+    QVERIFY(TreeView1->isVisible());
+    QCOMPARE(Label3->text(), QString());
+
+    typeInto(Edit1, u"漁業"_s);
+    typeInto(Edit2, u"水"_s);
+    QVERIFY(Edit1->text().isEmpty());
+    QVERIFY(ListView1->isVisible());
+    QCOMPARE(rows(), QStringList{u"0111 米作農業"_s});
+    QCOMPARE(Label3->text(), u"ヒット件数 ＝ 1"_s);
+
+    typeInto(Edit1, u"漁"_s); // and the other way round
+    QVERIFY(Edit2->text().isEmpty());
+    QCOMPARE(rows(), (QStringList{u"B 漁業"_s, u"03 漁業"_s, u"031 海面漁業"_s, u"0311 底びき網漁業"_s}));
+}
+
+void TestMainWindow::clears()
+{
+    select(5);
+    typeInto(Edit2, u"水稲"_s);
+    QTest::mouseClick(Button1, Qt::LeftButton);
+    QVERIFY(Edit1->text().isEmpty() && Edit2->text().isEmpty());
+    QVERIFY(ListView1->isHidden());
+    QCOMPARE(QApplication::focusWidget(), Edit1);
+    QCOMPARE(TreeView1->currentIndex().data().toString(), u"0111 米作農業"_s);
+    QVERIFY(TreeView1->isExpanded(TreeView1->currentIndex().parent()));
+    QCOMPARE(Label3->text(), QString());
+}
+
+void TestMainWindow::searchesRightClickSelection()
+{
+    select(7); // "◇漁業を行う事業所" CR LF "をいう。"
+    const QString shown = RichEdit1->document()->toRawText();
+    QTextCursor cursor = RichEdit1->textCursor();
+    const int start = static_cast<int>(shown.indexOf(u"事業所"_s));
+    cursor.setPosition(start);
+    cursor.setPosition(start + 6, QTextCursor::KeepAnchor); // "事業所", the break, "をい"
+    RichEdit1->setTextCursor(cursor);
+
+    const QPoint inside = RichEdit1->viewport()->rect().center();
+    QTest::mouseClick(RichEdit1->viewport(), Qt::RightButton, {}, inside);
+    QCOMPARE(Edit2->text(), u"事業所\r\nをい"_s);
+    QCOMPARE(rows(), QStringList{u"B 漁業"_s});
+    QCOMPARE(RichEdit1->textCursor().selectionStart(), start); // the selection is kept
+    QCOMPARE(RichEdit1->textCursor().selectionEnd(), start + 6);
+    QVERIFY(!QApplication::activePopupWidget()); // and no menu opened
+
+    // Selecting the hit colours the selected words, across the break.
+    ListView1->setFocus();
+    ListView1->selectRow(0);
+    QCOMPARE(redRanges(RichEdit1->document()), (QList<QPair<int, int>>{{start, start + 3}, {start + 4, start + 6}}));
+
+    // Other buttons do nothing; an empty selection empties the box.
+    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+    QTest::mouseClick(RichEdit1->viewport(), Qt::LeftButton, {}, inside);
+    QCOMPARE(Edit2->text(), u"事業所\r\nをい"_s);
+    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+    QTest::mouseClick(RichEdit1->viewport(), Qt::RightButton, {}, inside);
+    QVERIFY(Edit2->text().isEmpty());
+    QVERIFY(ListView1->isHidden());
+}
+
+void TestMainWindow::coloursHits_data()
+{
+    QTest::addColumn<bool>("names");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("entry");
+
+    QTest::newRow("name in the header line") << true << u"農業"_s << 1 << 3;
+    QTest::newRow("header and body") << false << u"水稲"_s << 0 << 5;
+    QTest::newRow("no overlap") << false << u"ああ"_s << 0 << 6;
+    QTest::newRow("case and width") << false << u"ABC"_s << 0 << 6;
+    QTest::newRow("principle entry") << false << u"産業"_s << 0 << 1;
+}
+
+void TestMainWindow::coloursHits()
+{
+    QFETCH(bool, names);
+    QFETCH(QString, term);
+    QFETCH(int, row);
+    QFETCH(int, entry);
+
+    typeInto(names ? Edit1 : Edit2, term);
+    QTest::mouseClick(ListView1->viewport(), Qt::LeftButton, {},
+                      ListView1->visualRect(ListView1->model()->index(row, 0)).center());
+
+    QCOMPARE(paneText(RichEdit1), asShown(m_small->Descriptions[entry]));
+    const QList<QPair<int, int>> expected = occurrenceRanges(RichEdit1->document(), term);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(redRanges(RichEdit1->document()), expected);
+    QCOMPARE(Panel4->text(), m_small->DivisionNames[static_cast<size_t>(entry)].toString());
+    QCOMPARE(Panel5->text(), m_small->MajorGroupNames[static_cast<size_t>(entry)].toString());
+    QCOMPARE(Panel6->text(), m_small->GroupNames[static_cast<size_t>(entry)].toString());
+    QCOMPARE(QApplication::focusWidget(), ListView1);
+    QVERIFY(!RichEdit1->textCursor().hasSelection());
+}
+
+void TestMainWindow::reloadsHitDescriptions()
+{
+    typeInto(Edit2, u"水稲"_s);
+    ListView1->selectRow(0);
+    QCOMPARE(redRanges(RichEdit1->document()).size(), 3);
+
+    // A new search hitting the entry shown: its description is loaded afresh, so only the new term
+    // is red.
+    Edit2->clear();
+    typeInto(Edit2, u"陸稲"_s);
+    ListView1->selectRow(0);
+    QCOMPARE(redRanges(RichEdit1->document()), occurrenceRanges(RichEdit1->document(), u"陸稲"_s));
+
+    // Browsing the tree afterwards shows no colour.
+    QTest::mouseClick(Button1, Qt::LeftButton);
+    select(6);
+    QVERIFY(redRanges(RichEdit1->document()).isEmpty());
+}
+
+void TestMainWindow::stepsThroughHits()
+{
+    m_form.reset();
+    open(jsic::ClassificationTable::builtIn());
+    typeInto(Edit1, u"農業"_s);
+    ListView1->setFocus();
+    ListView1->selectRow(0);
+    for (int row = 0; row < ListView1->rowCount(); ++row) {
+        if (row > 0)
+            QTest::keyClick(ListView1, Qt::Key_Down);
+        QCOMPARE(ListView1->currentRow(), row);
+        QCOMPARE(QApplication::focusWidget(), ListView1);
+        const QList<QPair<int, int>> red = redRanges(RichEdit1->document());
+        QVERIFY2(!red.isEmpty(), qPrintable(ListView1->item(row, 0)->text()));
+        QCOMPARE(red, occurrenceRanges(RichEdit1->document(), u"農業"_s));
+        QVERIFY(RichEdit1->toPlainText().startsWith(u"細分類 "_s + ListView1->item(row, 0)->text()) ||
+                RichEdit1->toPlainText().contains(ListView1->item(row, 0)->text()));
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -115,7 +115,8 @@ int main(int argc, char **argv)
         out << (i == 0 ? "" : i % 32 == 0 ? ",\n    " : ", ") << entries[i].level;
     out << "};\n\n} // namespace\n\n"
         << "RawContent builtInContent()\n{\n"
-        << "    return {QStringView(nodeTexts, std::size(nodeTexts) - 1), QStringView(descriptions, std::size(descriptions) - 1),\n"
+        << "    return {QStringView(nodeTexts, std::size(nodeTexts) - 1), QStringView(descriptions, "
+           "std::size(descriptions) - 1),\n"
         << "            levels, nodeTextOffsets, descriptionOffsets};\n}\n\n} // namespace jsic\n";
 
     std::ofstream output(argv[2], std::ios::binary);
