@@ -1,5 +1,7 @@
 #include "occurrences.h"
 
+#include "findtext.h"
+
 using namespace Qt::StringLiterals;
 
 namespace jsic {
@@ -9,7 +11,7 @@ std::vector<qsizetype> findOccurrences(QStringView text, QStringView term)
     std::vector<qsizetype> positions;
     if (term.isEmpty())
         return positions;
-    for (qsizetype p = text.indexOf(term); p >= 0; p = text.indexOf(term, p + term.size()))
+    for (qsizetype p = findText(text, term); p >= 0; p = findText(text, term, p + term.size()))
         positions.push_back(p);
     return positions;
 }

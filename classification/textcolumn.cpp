@@ -1,5 +1,7 @@
 #include "textcolumn.h"
 
+#include "findtext.h"
+
 namespace jsic {
 
 TextColumn::TextColumn(QStringView buffer, std::vector<Range> ranges) : m_buffer(buffer), m_ranges(std::move(ranges)) {}
@@ -14,7 +16,7 @@ std::vector<int> TextColumn::search(QStringView term, int limit) const
     qsizetype entry = 0;
     qsizetype from = m_ranges.front().begin;
     while (static_cast<int>(hits.size()) < limit) {
-        const qsizetype match = m_buffer.indexOf(term, from);
+        const qsizetype match = findText(m_buffer, term, from);
         if (match < 0)
             break;
         const qsizetype matchEnd = match + term.size();

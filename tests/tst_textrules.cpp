@@ -1,3 +1,4 @@
+#include "findtext.h"
 #include "integerconversion.h"
 #include "occurrences.h"
 #include "textcolumn.h"
@@ -14,6 +15,8 @@ class TestTextRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void findsText_data();
+    void findsText();
     void findsOccurrences_data();
     void findsOccurrences();
     void searchesColumn_data();
@@ -22,6 +25,41 @@ private Q_SLOTS:
     void convertsIntegers_data();
     void convertsIntegers();
 };
+
+void TestTextRules::findsText_data()
+{
+    QTest::addColumn<QString>("haystack");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("position");
+
+    // 20 characters, so that the 8-wide steps, their boundaries and the tail are all exercised.
+    const QString text = u"あいうえおかきくけこさしすせそたちつてと"_s;
+    QTest::newRow("one character") << text << u"こ"_s << qsizetype(0) << qsizetype(9);
+    QTest::newRow("first position") << text << u"あい"_s << qsizetype(0) << qsizetype(0);
+    QTest::newRow("across a step boundary") << text << u"くけこ"_s << qsizetype(0) << qsizetype(7);
+    QTest::newRow("last start of a step") << text << u"くけ"_s << qsizetype(0) << qsizetype(7);
+    QTest::newRow("in the tail") << text << u"てと"_s << qsizetype(0) << qsizetype(18);
+    QTest::newRow("whole text") << text << text << qsizetype(0) << qsizetype(0);
+    QTest::newRow("longer than the text") << text << text + u"な"_s << qsizetype(0) << qsizetype(-1);
+    QTest::newRow("first two match, rest differs") << text << u"かきけ"_s << qsizetype(0) << qsizetype(-1);
+    QTest::newRow("false candidate before a real one")
+        << u"かきXかきく"_s.repeated(3) << u"かきく"_s << qsizetype(0) << qsizetype(3);
+    QTest::newRow("from skips an occurrence") << u"ああいああいああい"_s << u"ああい"_s << qsizetype(1) << qsizetype(3);
+    QTest::newRow("from past the end") << text << u"と"_s << qsizetype(21) << qsizetype(-1);
+    QTest::newRow("empty needle") << text << QString() << qsizetype(0) << qsizetype(-1);
+    QTest::newRow("second unit must follow the first")
+        << u"あXXXXXXXXいあい"_s << u"あい"_s << qsizetype(0) << qsizetype(10);
+}
+
+void TestTextRules::findsText()
+{
+    QFETCH(QString, haystack);
+    QFETCH(QString, needle);
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, position);
+    QCOMPARE(jsic::findText(haystack, needle, from), position);
+}
 
 void TestTextRules::findsOccurrences_data()
 {

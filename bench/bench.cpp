@@ -1,0 +1,246 @@
+// Benchmarks of every user action, each printed beside a floor measured in the same run, since
+// this machine's absolute speed varies from run to run. Run with `make bench`.
+
+#include "Unit1.h"
+#include "bytesearch.h"
+#include "classificationtable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const jsic::ClassificationTable &table()
+{
+    return jsic::ClassificationTable::builtIn();
+}
+
+constexpr int scanLimit = TForm1::HitLimit + 1;
+const QString nowhere = u"ＸＹＺ"_s; // occurs in no name and no description
+const QString frequentName = u"業"_s;
+const QString frequentDescription = u"、"_s;
+
+void scanColumn(benchmark::State &state, const jsic::TextColumn *column, QString term)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(column->search(term, scanLimit));
+}
+
+void scanBytes(benchmark::State &state, const jsic::TextColumn *column, QString term)
+{
+    const ByteColumn bytes(*column);
+    const QByteArray utf8 = term.toUtf8();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes.search(std::string_view(utf8.constData(), utf8.size()), scanLimit));
+}
+
+// The window as a user has it: shown, painted, nothing selected.
+struct Window
+{
+    TForm1 form{table()};
+    QLineEdit *edit2 = form.findChild<QLineEdit *>(u"Edit2"_s);
+    QTableWidget *list = form.findChild<QTableWidget *>(u"ListView1"_s);
+    QTextEdit *pane = form.findChild<QTextEdit *>(u"RichEdit1"_s);
+
+    Window()
+    {
+        form.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// A keystroke that makes the description box hold `term`: the search, the list refilled, the
+// window repainted. Emptying the box in between is not counted.
+void keystroke(benchmark::State &state, QString term)
+{
+    Window window;
+    for (auto _ : state) {
+        window.edit2->setText(term);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.edit2->setText(QString());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+int longestDescription()
+{
+    int longest = 0;
+    for (int i = 1; i < table().EntryCount; ++i) {
+        if (table().Descriptions[i].size() > table().Descriptions[longest].size())
+            longest = i;
+    }
+    return longest;
+}
+
+// Selecting the hit with the longest description while the term occurs in it many times:
+// loading, colouring and repainting the pane.
+void showHit(benchmark::State &state)
+{
+    Window window;
+    window.edit2->setText(frequentDescription);
+    const std::vector<int> hits = table().Descriptions.search(frequentDescription, scanLimit);
+    const auto row = std::find(hits.begin(), hits.end(), longestDescription()) - hits.begin();
+    if (row == static_cast<qsizetype>(hits.size())) {
+        state.SkipWithError("the longest description is not among the hits");
+        return;
+    }
+    for (auto _ : state) {
+        window.list->selectRow(static_cast<int>(row));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.list->clearSelection();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Floor of showing a hit: the same description put into a bare text pane and painted.
+void showPlainText(benchmark::State &state)
+{
+    QTextEdit pane;
+    pane.resize(519, 373);
+    pane.show();
+    const QString text = table().Descriptions[longestDescription()].toString();
+    for (auto _ : state) {
+        pane.setPlainText(text);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        pane.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Collects each benchmark's time per iteration, in nanoseconds, while printing as usual.
+class Collector final : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> nanoseconds;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (!run.error_occurred)
+                nanoseconds[run.benchmark_name()] = run.real_accumulated_time * 1e9 / double(run.iterations);
+        }
+    }
+};
+
+struct ProcessFigures
+{
+    double milliseconds = 0;  // median wall time from start to exit
+    double peakKilobytes = 0; // largest peak resident set seen
+};
+
+ProcessFigures runProbe(const char *path, int runs)
+{
+    std::vector<double> times;
+    ProcessFigures figures;
+    for (int k = 0; k < runs; ++k) {
+        timespec start{}, end{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        const pid_t child = fork();
+        if (child == 0) {
+            execl(path, path, static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "%s failed\n", path);
+            return {};
+        }
+        times.push_back((end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6);
+        figures.peakKilobytes = std::max(figures.peakKilobytes, double(usage.ru_maxrss));
+    }
+    std::sort(times.begin(), times.end());
+    figures.milliseconds = times[times.size() / 2];
+    return figures;
+}
+
+void printRow(const char *what, double value, double floor, const char *unit, const char *target)
+{
+    std::printf("| %-46s | %10.3f %-2s | %10.3f %-2s | %6.2f | %-26s |\n", what, value, unit, floor, unit,
+                floor > 0 ? value / floor : 0.0, target);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    const jsic::TextColumn *names = &table().ItemNames;
+    const jsic::TextColumn *descriptions = &table().Descriptions;
+    benchmark::RegisterBenchmark("scan/names/nowhere", scanColumn, names, nowhere);
+    benchmark::RegisterBenchmark("floor/names/nowhere", scanBytes, names, nowhere);
+    benchmark::RegisterBenchmark("scan/names/frequent", scanColumn, names, frequentName);
+    benchmark::RegisterBenchmark("floor/names/frequent", scanBytes, names, frequentName);
+    benchmark::RegisterBenchmark("scan/descriptions/nowhere", scanColumn, descriptions, nowhere);
+    benchmark::RegisterBenchmark("floor/descriptions/nowhere", scanBytes, descriptions, nowhere);
+    benchmark::RegisterBenchmark("scan/descriptions/frequent", scanColumn, descriptions, frequentDescription);
+    benchmark::RegisterBenchmark("floor/descriptions/frequent", scanBytes, descriptions, frequentDescription);
+    benchmark::RegisterBenchmark("keystroke/nowhere", keystroke, nowhere);
+    benchmark::RegisterBenchmark("keystroke/frequent", keystroke, frequentDescription);
+    benchmark::RegisterBenchmark("hit/longest", showHit);
+    benchmark::RegisterBenchmark("floor/hit/plain-text", showPlainText);
+
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    auto ns = [&collector](const char *name) { return collector.nanoseconds[name]; };
+
+    const ProcessFigures program = runProbe(JSIC_STARTUP_PROBE, 15);
+    const ProcessFigures empty = runProbe(JSIC_EMPTY_WINDOW_PROBE, 15);
+    struct stat content
+    {
+    };
+    stat(JSIC_CONTENT_FILE, &content);
+    const double contentKilobytes = double(content.st_size) / 1024;
+
+    std::printf("\n| %-46s | %13s | %13s | %6s | %-26s |\n", "measure", "value", "floor", "ratio", "target");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(15, '-').c_str(),
+                std::string(15, '-').c_str(), std::string(8, '-').c_str(), std::string(28, '-').c_str());
+    printRow("scan names, term nowhere", ns("scan/names/nowhere") / 1e3, ns("floor/names/nowhere") / 1e3, "us",
+             "ratio <= 2");
+    printRow("scan names, \"業\" to the 201st hit", ns("scan/names/frequent") / 1e3, ns("floor/names/frequent") / 1e3,
+             "us", "ratio <= 2");
+    printRow("scan descriptions, term nowhere", ns("scan/descriptions/nowhere") / 1e3,
+             ns("floor/descriptions/nowhere") / 1e3, "us", "ratio <= 2");
+    printRow("scan descriptions, \"、\" to the 201st hit", ns("scan/descriptions/frequent") / 1e3,
+             ns("floor/descriptions/frequent") / 1e3, "us", "ratio <= 2");
+    printRow("keystroke, description term nowhere", ns("keystroke/nowhere") / 1e6,
+             ns("floor/descriptions/nowhere") / 1e6, "ms", "value well under 16 ms");
+    printRow("keystroke, \"、\" (201 rows)", ns("keystroke/frequent") / 1e6, ns("floor/descriptions/frequent") / 1e6,
+             "ms", "value well under 16 ms");
+    printRow("show hit: longest description, \"、\" in red", ns("hit/longest") / 1e6, ns("floor/hit/plain-text") / 1e6,
+             "ms", "value well under 16 ms");
+    printRow("start-up to the window shown", program.milliseconds, empty.milliseconds, "ms", "ratio <= 1.5");
+    printRow("peak resident memory", program.peakKilobytes / 1024, empty.peakKilobytes / 1024, "MB",
+             "value <= floor + 3 x content");
+    std::printf("\ncontent file: %.0f kB, so the memory target is %.1f MB\n", contentKilobytes,
+                (empty.peakKilobytes + 3 * contentKilobytes) / 1024);
+    return 0;
+}
