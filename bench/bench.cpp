@@ -100,6 +100,10 @@ void showHit(benchmark::State &state)
         state.SkipWithError("the longest description is not among the hits");
         return;
     }
+    // Once before timing, so that every timed display starts from the same state.
+    window.list->selectRow(static_cast<int>(row));
+    window.list->clearSelection();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         window.list->selectRow(static_cast<int>(row));
         QCoreApplication::processEvents();
@@ -110,10 +114,14 @@ void showHit(benchmark::State &state)
     }
 }
 
-// Floor of showing a hit: the same description put into a bare text pane and painted.
+// Floor of showing a hit: the same description put into a bare text pane in the same font, and
+// painted.
 void showPlainText(benchmark::State &state)
 {
     QTextEdit pane;
+    QFont font(u"IPAGothic"_s);
+    font.setPixelSize(13);
+    pane.setFont(font);
     pane.resize(519, 373);
     pane.show();
     const QString text = table().Descriptions[longestDescription()].toString();

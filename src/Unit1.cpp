@@ -48,6 +48,7 @@ QFont gothic(int pixelSize)
     QFont font(u"IPAGothic"_s);
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -55,6 +56,7 @@ QFont proportionalGothic(int pixelSize)
 {
     QFont font(u"IPAPGothic"_s);
     font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -400,43 +402,40 @@ void TForm1::ListView1SelectItem()
         return;
     const int entry = HitTable[static_cast<size_t>(rows.constFirst().row()) + 1];
 
-    // The pane is not repainted until the description is loaded and coloured.
+    // The pane is not repainted until the description is loaded and coloured, and the document
+    // is laid out once, for both. The description is loaded afresh even when the pane shows it
+    // already, so that no colour of an earlier term stays.
     RichEdit1->setUpdatesEnabled(false);
-    setPaneText({});
-    setPaneText(unowned(m_table.Descriptions[entry]));
+    QTextCursor change(RichEdit1->document());
+    change.beginEditBlock();
+    loadPane(unowned(m_table.Descriptions[entry]));
     showEntry(entry);
     if (!Edit1->text().isEmpty())
         Find_clRed(Edit1->text());
     if (!Edit2->text().isEmpty())
         Find_clRed(Edit2->text());
+    change.endEditBlock();
+    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
     RichEdit1->setUpdatesEnabled(true);
     ListView1->setFocus();
 }
 
+// Works on the document alone, so that it can run inside the caller's edit block; the view stays
+// where the caller puts it.
 void TForm1::Find_clRed(const QString &term)
 {
     const QString needle = jsic::toDocumentForm(term);
     QTextDocument *document = RichEdit1->document();
-    const std::vector<qsizetype> positions = jsic::findOccurrences(document->toRawText(), needle);
-    if (positions.empty())
-        return;
-
     QTextCharFormat red;
     red.setForeground(clRed);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    for (qsizetype position : positions) {
+    for (qsizetype position : jsic::findOccurrences(document->toRawText(), needle)) {
         cursor.setPosition(static_cast<int>(position));
         cursor.setPosition(static_cast<int>(position + needle.size()), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(red);
     }
     cursor.endEditBlock();
-
-    // Bring the first occurrence into view, with no selection left over it.
-    QTextCursor first(document);
-    first.setPosition(static_cast<int>(positions.front()));
-    RichEdit1->setTextCursor(first);
-    RichEdit1->ensureCursorVisible();
 }
 
 void TForm1::showEntry(int entry)
@@ -446,15 +445,26 @@ void TForm1::showEntry(int entry)
     setCaption(Panel6, m_table.GroupNames[static_cast<size_t>(entry)]);
 }
 
-// Loads `text` in the pane's default format (its font and colour), unless the pane holds it
-// already, in which case the pane keeps its colouring.
+// Sets the pane's text as the control-text rule has it: the text the pane holds already is left
+// as it is, colouring included.
 void TForm1::setPaneText(const QString &text)
 {
     if (text == m_paneText)
         return;
+    loadPane(text);
+    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+}
+
+// Replaces the pane's text with `text` in the pane's default format (its font and colour). One
+// change to the document, so it is laid out once and the scroll bar does not come and go; the
+// caller places the view's cursor.
+void TForm1::loadPane(const QString &text)
+{
     m_paneText = text;
     QTextCursor cursor(RichEdit1->document());
-    RichEdit1->setTextCursor(cursor);
-    RichEdit1->setCurrentCharFormat(QTextCharFormat());
-    RichEdit1->setPlainText(text);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.insertText(text, QTextCharFormat());
+    cursor.endEditBlock();
 }

@@ -56,6 +56,7 @@ private:
     void search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn &column);
     void showEntry(int entry);
     void setPaneText(const QString &text);
+    void loadPane(const QString &text);
 
     const jsic::ClassificationTable &m_table;
     ClassificationModel *m_treeModel = nullptr;
