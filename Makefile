@@ -1,9 +1,10 @@
 # `make run` and `make test` set up a fresh Debian 12 machine (installing only what is missing),
-# build, and then start the program or run the whole test suite.
+# build, and then start the program or run the whole test suite. `make bench` does the same for
+# the benchmarks and prints their table.
 
 BUILD_DIR ?= build
 PACKAGES := g++ make cmake qt6-base-dev fonts-ipafont-gothic
-BENCH_PACKAGES := libbenchmark-dev valgrind
+BENCH_PACKAGES := libbenchmark-dev
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 define install_missing
@@ -31,3 +32,9 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+
+bench: deps
+	$(call install_missing,$(BENCH_PACKAGES))
+	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DJSIC_BENCHMARKS=ON
+	cmake --build $(BUILD_DIR)-bench -j$$(nproc) --target jsic-bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/jsic-bench

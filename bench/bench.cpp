@@ -153,8 +153,9 @@ public:
 
 struct ProcessFigures
 {
-    double milliseconds = 0;  // median wall time from start to exit
-    double peakKilobytes = 0; // largest peak resident set seen
+    double milliseconds = 0;       // median wall time from start to exit
+    double peakKilobytes = 0;      // largest peak resident set seen
+    double anonymousKilobytes = 0; // largest anonymous resident memory seen, with the window shown
 };
 
 ProcessFigures runProbe(const char *path, int runs)
@@ -162,13 +163,25 @@ ProcessFigures runProbe(const char *path, int runs)
     std::vector<double> times;
     ProcessFigures figures;
     for (int k = 0; k < runs; ++k) {
+        int output[2];
+        if (pipe(output) != 0)
+            return {};
         timespec start{}, end{};
         clock_gettime(CLOCK_MONOTONIC, &start);
         const pid_t child = fork();
         if (child == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            close(output[0]);
+            close(output[1]);
             execl(path, path, static_cast<char *>(nullptr));
             _exit(127);
         }
+        close(output[1]);
+        std::string printed;
+        char buffer[256];
+        for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+            printed.append(buffer, static_cast<size_t>(n));
+        close(output[0]);
         int status = 0;
         rusage usage{};
         wait4(child, &status, 0, &usage);
@@ -177,18 +190,32 @@ ProcessFigures runProbe(const char *path, int runs)
             std::fprintf(stderr, "%s failed\n", path);
             return {};
         }
-        times.push_back((end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6);
+        times.push_back(double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6);
         figures.peakKilobytes = std::max(figures.peakKilobytes, double(usage.ru_maxrss));
+        if (const size_t at = printed.find("RssAnon:"); at != std::string::npos)
+            figures.anonymousKilobytes = std::max(figures.anonymousKilobytes, std::atof(printed.c_str() + at + 8));
     }
     std::sort(times.begin(), times.end());
     figures.milliseconds = times[times.size() / 2];
     return figures;
 }
 
+// Pads UTF-8 text to `width` columns, a Japanese character taking two.
+std::string padded(std::string_view text, size_t width)
+{
+    size_t columns = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            columns += byte >= 0xE0 ? 2 : 1;
+    }
+    return std::string(text) + std::string(width > columns ? width - columns : 0, ' ');
+}
+
 void printRow(const char *what, double value, double floor, const char *unit, const char *target)
 {
-    std::printf("| %-46s | %10.3f %-2s | %10.3f %-2s | %6.2f | %-26s |\n", what, value, unit, floor, unit,
-                floor > 0 ? value / floor : 0.0, target);
+    std::printf("| %s | %10.3f %-2s | %10.3f %-2s | %6.2f | %-28s |\n", padded(what, 46).c_str(), value, unit, floor,
+                unit, floor > 0 ? value / floor : 0.0, target);
 }
 
 } // namespace
@@ -228,9 +255,9 @@ int main(int argc, char *argv[])
     stat(JSIC_CONTENT_FILE, &content);
     const double contentKilobytes = double(content.st_size) / 1024;
 
-    std::printf("\n| %-46s | %13s | %13s | %6s | %-26s |\n", "measure", "value", "floor", "ratio", "target");
+    std::printf("\n| %-46s | %13s | %13s | %6s | %-28s |\n", "measure", "value", "floor", "ratio", "target");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(15, '-').c_str(),
-                std::string(15, '-').c_str(), std::string(8, '-').c_str(), std::string(28, '-').c_str());
+                std::string(15, '-').c_str(), std::string(8, '-').c_str(), std::string(30, '-').c_str());
     printRow("scan names, term nowhere", ns("scan/names/nowhere") / 1e3, ns("floor/names/nowhere") / 1e3, "us",
              "ratio <= 2");
     printRow("scan names, \"業\" to the 201st hit", ns("scan/names/frequent") / 1e3, ns("floor/names/frequent") / 1e3,
@@ -248,7 +275,10 @@ int main(int argc, char *argv[])
     printRow("start-up to the window shown", program.milliseconds, empty.milliseconds, "ms", "ratio <= 1.5");
     printRow("peak resident memory", program.peakKilobytes / 1024, empty.peakKilobytes / 1024, "MB",
              "value <= floor + 3 x content");
-    std::printf("\ncontent file: %.0f kB, so the memory target is %.1f MB\n", contentKilobytes,
-                (empty.peakKilobytes + 3 * contentKilobytes) / 1024);
+    printRow("anonymous memory, window shown", program.anonymousKilobytes / 1024, empty.anonymousKilobytes / 1024, "MB",
+             "value <= floor + 3 x content");
+    std::printf("\ncontent file: %.0f kB; floor + 3 x content: %.1f MB resident, %.1f MB anonymous\n", contentKilobytes,
+                (empty.peakKilobytes + 3 * contentKilobytes) / 1024,
+                (empty.anonymousKilobytes + 3 * contentKilobytes) / 1024);
     return 0;
 }

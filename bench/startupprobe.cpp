@@ -1,9 +1,13 @@
-// Starts as the program does, shows the window, waits until it is on screen and painted, and
-// exits. Built twice: with the program's window, and with an empty one as the floor.
+// Starts as the program does, shows the window, waits until it is on screen and painted, prints
+// its anonymous memory (heap, stacks: what it allocated itself rather than mapped from files),
+// and exits. Built twice: with the program's window, and with an empty one as the floor.
 
 #include <QApplication>
+#include <QFile>
 #include <QWidget>
 #include <QWindow>
+
+#include <cstdio>
 
 #ifndef JSIC_EMPTY_WINDOW
 #include "Unit1.h"
@@ -23,5 +27,13 @@ int main(int argc, char *argv[])
     while (!form.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
+
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("RssAnon:"))
+                std::fputs(line.constData(), stdout);
+        }
+    }
     return 0;
 }

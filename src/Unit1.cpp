@@ -135,7 +135,6 @@ void TForm1::createControls()
     Splitter2->setHandleWidth(3);
     Splitter2->setChildrenCollapsible(false);
     Splitter2->setOpaqueResize(false);
-    Splitter2->setStyleSheet(u"QSplitter::handle { background-color: #669966; }"_s);
     panel2 = named(new QWidget(this), u"panel2"_s);
     panel2->setFixedHeight(28);
     setColours(panel2, QPalette::Window, clGray, QPalette::WindowText, clWhite);
@@ -271,6 +270,7 @@ void TForm1::createControls()
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({305, 521});
+    setColours(Splitter2->handle(1), QPalette::Window, QColor(0x66, 0x99, 0x66), QPalette::WindowText, clBlack);
 
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Edit2);
