@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyleFactory>
 #include <QTableWidget>
@@ -94,6 +96,27 @@ void setCaption(QLabel *label, QStringView caption)
     if (label->text() != caption)
         label->setText(caption.toString());
 }
+
+// The selector is 40 pixels wide, as laid out. The style's arrow (16 pixels) and frame (3) would
+// leave too little room for "10" in the selector's 16-pixel font; these leave 24.
+class CompactComboStyle final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        if (control != CC_ComboBox || (part != SC_ComboBoxArrow && part != SC_ComboBoxEditField))
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        constexpr int arrow = 12;
+        constexpr int frame = 2;
+        const QRect r = option->rect.adjusted(frame, frame, -frame, -frame);
+        const QRect rect = part == SC_ComboBoxArrow ? QRect(r.right() - arrow + 1, r.top(), arrow, r.height())
+                                                    : r.adjusted(0, 0, -arrow, 0);
+        return visualRect(option->direction, option->rect, rect);
+    }
+};
 
 template <typename Widget> Widget *named(Widget *widget, QString name)
 {
@@ -183,10 +206,9 @@ void TForm1::createControls()
     ComboBox1->setFont(proportionalGothic(16));
     setColours(ComboBox1, QPalette::Base, clWhite, QPalette::Text, clBlack);
     ComboBox1->setGeometry(787, 2, 40, 24);
-    if (QStyle *comboStyle = QStyleFactory::create(u"Windows"_s)) { // a narrow button leaves room for "10"
-        comboStyle->setParent(ComboBox1);
-        ComboBox1->setStyle(comboStyle);
-    }
+    auto *comboStyle = new CompactComboStyle(QStyleFactory::create(u"Windows"_s));
+    comboStyle->setParent(ComboBox1);
+    ComboBox1->setStyle(comboStyle);
 
     Panel1 = named(new QWidget(Splitter2), u"Panel1"_s);
     Panel1->setMinimumWidth(30);
@@ -327,7 +349,10 @@ void TForm1::TreeView1Change()
 
 void TForm1::ComboBox1Change()
 {
+    // Selecting the text must not scroll the pane to its end.
+    const int scrolled = RichEdit1->verticalScrollBar()->value();
     RichEdit1->selectAll();
+    RichEdit1->verticalScrollBar()->setValue(scrolled);
     const QString text = ComboBox1->currentText();
     const std::optional<int> size = jsic::toInteger(text);
     if (!size) {

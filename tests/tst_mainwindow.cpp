@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -173,6 +175,7 @@ private Q_SLOTS:
     void showsSelectedEntry();
     void expandsOneBranch();
     void editsLabelsOnly();
+    void tipsCutOffLabels();
     void setsFontSize();
     void rejectsNonIntegerFontSize_data();
     void rejectsNonIntegerFontSize();
@@ -428,6 +431,25 @@ void TestMainWindow::editsLabelsOnly()
     QCOMPARE(Panel6->text(), u"011 耕種農業"_s);
     typeInto(Edit1, u"米作"_s);
     QCOMPARE(rows(), QStringList{u"0111 米作農業"_s});
+}
+
+void TestMainWindow::tipsCutOffLabels()
+{
+    select(5); // opens the branch down to "0111 米作農業", four levels deep
+    auto *splitter = m_form->findChild<QSplitter *>(u"Splitter2"_s);
+    splitter->setSizes({150, 600});
+    QTRY_COMPARE(TreeView1->width(), 150);
+
+    const auto tipAt = [this](const QModelIndex &index) {
+        const QPoint pos = TreeView1->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, pos, TreeView1->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(TreeView1->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(TreeView1->model()->index(0, 0)), QString()); // "一般原則" fits
+    QCOMPARE(tipAt(TreeView1->currentIndex()), u"0111 米作農業"_s);
+    tipAt(TreeView1->model()->index(0, 0));
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void TestMainWindow::setsFontSize()
