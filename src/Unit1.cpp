@@ -146,8 +146,6 @@ TForm1::TForm1(const jsic::ClassificationTable &table, QWidget *parent) : QWidge
     Button1->setFocus();
 }
 
-TForm1::~TForm1() = default;
-
 void TForm1::createControls()
 {
     auto *formLayout = new QVBoxLayout(this);
@@ -163,9 +161,36 @@ void TForm1::createControls()
     setColours(panel2, QPalette::Window, clGray, QPalette::WindowText, clWhite);
     formLayout->addWidget(Splitter2, 1);
     formLayout->addWidget(panel2);
+    createBottomBar();
+    createLeftPane();
+    createRightPane();
 
-    // The bottom bar places its controls by hand, as laid out; only the selector follows the
-    // right edge.
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({305, 521});
+    setColours(Splitter2->handle(1), QPalette::Window, QColor(0x66, 0x99, 0x66), QPalette::WindowText, clBlack);
+
+    setTabOrder(Button1, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, ComboBox1);
+    setTabOrder(ComboBox1, TreeView1);
+    setTabOrder(TreeView1, ListView1);
+    setTabOrder(ListView1, RichEdit1);
+
+    panel2->installEventFilter(this);
+    RichEdit1->viewport()->installEventFilter(this);
+    connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::TreeView1Change);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ListView1SelectItem);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
+}
+
+// The bottom bar places its controls by hand, as laid out; only the selector follows the right
+// edge (see eventFilter).
+void TForm1::createBottomBar()
+{
     Label1 = named(new QLabel(u"項目名検索"_s, panel2), u"Label1"_s);
     Label2 = named(new QLabel(u"説明文検索"_s, panel2), u"Label2"_s);
     Label3 = named(new QLabel(u"ヒット件数"_s, panel2), u"Label3"_s);
@@ -209,21 +234,22 @@ void TForm1::createControls()
     auto *comboStyle = new CompactComboStyle(QStyleFactory::create(u"Windows"_s));
     comboStyle->setParent(ComboBox1);
     ComboBox1->setStyle(comboStyle);
+}
 
+// The tree, and the hit list that covers it after a search.
+void TForm1::createLeftPane()
+{
     Panel1 = named(new QWidget(Splitter2), u"Panel1"_s);
     Panel1->setMinimumWidth(30);
     auto *panel1Layout = new QGridLayout(Panel1);
     panel1Layout->setContentsMargins(0, 0, 0, 0);
 
-    m_treeModel = new ClassificationModel(m_table, this);
-    auto *tree = new SingleExpandTreeView(Panel1);
-    TreeView1 = named(tree, u"TreeView1"_s);
-    QStyle *treeStyle = QStyleFactory::create(u"Windows"_s); // dotted lines and [+] buttons
-    if (treeStyle) {
+    TreeView1 = named(new SingleExpandTreeView(Panel1), u"TreeView1"_s);
+    if (QStyle *treeStyle = QStyleFactory::create(u"Windows"_s)) { // dotted lines and [+] buttons
         treeStyle->setParent(TreeView1);
         TreeView1->setStyle(treeStyle);
     }
-    TreeView1->setModel(m_treeModel);
+    TreeView1->setModel(new ClassificationModel(m_table, TreeView1));
     TreeView1->setHeaderHidden(true);
     TreeView1->setIndentation(19);
     TreeView1->setRootIsDecorated(true);
@@ -255,7 +281,11 @@ void TForm1::createControls()
     ListView1->hide();
     panel1Layout->addWidget(ListView1, 0, 0);
     ListView1->raise();
+}
 
+// The three header bars and the description pane under them.
+void TForm1::createRightPane()
+{
     Panel3 = named(new QWidget(Splitter2), u"Panel3"_s);
     Panel3->setMinimumWidth(30);
     setColours(Panel3, QPalette::Window, QColor(0xEE, 0xFF, 0xDD), QPalette::WindowText, clBlack);
@@ -288,27 +318,6 @@ void TForm1::createControls()
     setColours(RichEdit1, QPalette::Base, paneBackground, QPalette::Text, clBlack);
     hideSelectionWithoutFocus(RichEdit1);
     panel3Layout->addWidget(RichEdit1, 1);
-
-    Splitter2->setStretchFactor(0, 0);
-    Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({305, 521});
-    setColours(Splitter2->handle(1), QPalette::Window, QColor(0x66, 0x99, 0x66), QPalette::WindowText, clBlack);
-
-    setTabOrder(Button1, Edit1);
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, ComboBox1);
-    setTabOrder(ComboBox1, TreeView1);
-    setTabOrder(TreeView1, ListView1);
-    setTabOrder(ListView1, RichEdit1);
-
-    panel2->installEventFilter(this);
-    RichEdit1->viewport()->installEventFilter(this);
-    connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::TreeView1Change);
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ListView1SelectItem);
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
 }
 
 bool TForm1::event(QEvent *event)

@@ -12,7 +12,6 @@ class QSplitter;
 class QTableWidget;
 class QTextEdit;
 class QTreeView;
-class ClassificationModel;
 
 namespace jsic {
 class ClassificationTable;
@@ -32,7 +31,6 @@ public:
     static constexpr int HitLimit = 200;
 
     explicit TForm1(const jsic::ClassificationTable &table, QWidget *parent = nullptr);
-    ~TForm1() override;
 
     // Colours every occurrence of `term` in the description pane red, left to right and never
     // overlapping. A term holding CR LF matches across a line break.
@@ -44,6 +42,9 @@ protected:
 
 private:
     void createControls();
+    void createBottomBar();
+    void createLeftPane();
+    void createRightPane();
     void FormActivate();
     void TreeView1Change();
     void ComboBox1Change();
@@ -59,7 +60,6 @@ private:
     void loadPane(const QString &text);
 
     const jsic::ClassificationTable &m_table;
-    ClassificationModel *m_treeModel = nullptr;
     bool m_activated = false;
     QString m_paneText; // what RichEdit1 holds, as it was set
 
