@@ -43,20 +43,15 @@ QVariant ClassificationModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const int entry = entryOf(index);
-    const QString &edited = m_editedLabels[static_cast<size_t>(entry)];
-    return edited.isEmpty() ? m_table.nodeText(entry).toString() : edited;
+    const std::optional<QString> &edited = m_editedLabels[static_cast<size_t>(entryOf(index))];
+    return edited ? *edited : m_table.nodeText(entryOf(index)).toString();
 }
 
 bool ClassificationModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    const int entry = entryOf(index);
-    QString label = value.toString();
-    if (label == m_table.nodeText(entry))
-        label.clear();
-    m_editedLabels[static_cast<size_t>(entry)] = label;
+    m_editedLabels[static_cast<size_t>(entryOf(index))] = value.toString();
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 
+#include <optional>
 #include <vector>
 
 namespace jsic {
@@ -30,5 +31,5 @@ public:
 
 private:
     const jsic::ClassificationTable &m_table;
-    std::vector<QString> m_editedLabels; // empty: the node text
+    std::vector<std::optional<QString>> m_editedLabels; // none: the node text
 };

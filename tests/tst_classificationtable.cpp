@@ -109,6 +109,8 @@ void TestClassificationTable::modelServesTheTree()
     QVERIFY(model.setData(industry, u"本社"_s));
     QCOMPARE(industry.data().toString(), u"本社"_s);
     QCOMPARE(table.nodeText(4), u"0100 主として管理事務を行う本社等");
+    QVERIFY(model.setData(industry, QString())); // an emptied label stays empty
+    QCOMPARE(industry.data().toString(), QString());
 }
 
 QTEST_MAIN(TestClassificationTable)
