@@ -3,11 +3,9 @@
 #include "classificationtable.h"
 #include "contentparser.h"
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -770,8 +768,8 @@ void TestMainWindow::stepsThroughHits()
         const QList<QPair<int, int>> red = redRanges(RichEdit1->document());
         QVERIFY2(!red.isEmpty(), qPrintable(ListView1->item(row, 0)->text()));
         QCOMPARE(red, occurrenceRanges(RichEdit1->document(), u"農業"_s));
-        QVERIFY(RichEdit1->toPlainText().startsWith(u"細分類 "_s + ListView1->item(row, 0)->text()) ||
-                RichEdit1->toPlainText().contains(ListView1->item(row, 0)->text()));
+        // The header line names the entry of the row.
+        QVERIFY(RichEdit1->toPlainText().section(u'\n', 0, 0).endsWith(u' ' + ListView1->item(row, 0)->text()));
     }
 }
 
