@@ -47,7 +47,7 @@ void ClassificationTable::build(const RawContent &content)
     EntryCount = static_cast<int>(content.levels.size());
     m_nodeTexts = content.nodeTexts;
     m_nodeTextOffsets = content.nodeTextOffsets;
-    m_levels.assign(content.levels.begin(), content.levels.end());
+    m_levels = content.levels;
 
     const auto count = static_cast<size_t>(EntryCount);
     m_parents.assign(count, -1);

@@ -71,7 +71,7 @@ private:
 
     QStringView m_nodeTexts;
     std::span<const int> m_nodeTextOffsets;
-    std::vector<int> m_levels;
+    std::span<const unsigned char> m_levels;
     std::vector<int> m_parents;
     std::vector<int> m_rows;
     std::vector<int> m_childBegin; // children of entry e at m_children[m_childBegin[e + 1] ...]

@@ -353,7 +353,7 @@ void TForm1::TreeView1Change()
         return;
     const int entry = ClassificationModel::entryOf(selected.constFirst());
     setPaneText(unowned(m_table.Descriptions[entry]));
-    showEntry(entry);
+    showHeaderBars(entry);
 }
 
 void TForm1::ComboBox1Change()
@@ -443,7 +443,7 @@ void TForm1::ListView1SelectItem()
     QTextCursor change(RichEdit1->document());
     change.beginEditBlock();
     loadPane(unowned(m_table.Descriptions[entry]));
-    showEntry(entry);
+    showHeaderBars(entry);
     if (!Edit1->text().isEmpty())
         Find_clRed(Edit1->text());
     if (!Edit2->text().isEmpty())
@@ -472,7 +472,7 @@ void TForm1::Find_clRed(const QString &term)
     cursor.endEditBlock();
 }
 
-void TForm1::showEntry(int entry)
+void TForm1::showHeaderBars(int entry)
 {
     setCaption(Panel4, m_table.DivisionNames[static_cast<size_t>(entry)]);
     setCaption(Panel5, m_table.MajorGroupNames[static_cast<size_t>(entry)]);

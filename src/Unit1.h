@@ -55,7 +55,7 @@ private:
     void ListView1SelectItem();
 
     void search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn &column);
-    void showEntry(int entry);
+    void showHeaderBars(int entry);
     void setPaneText(const QString &text);
     void loadPane(const QString &text);
 
