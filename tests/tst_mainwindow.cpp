@@ -330,7 +330,8 @@ void TestMainWindow::startsUp()
 void TestMainWindow::activatesOnce()
 {
     select(5);
-    QApplication::sendEvent(m_form.get(), new QEvent(QEvent::WindowDeactivate));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(m_form.get(), &deactivate);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(m_form.get(), &activate);
     QCOMPARE(paneText(RichEdit1), asShown(m_small->Descriptions[5]));
