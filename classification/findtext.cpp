@@ -33,8 +33,9 @@ qsizetype findText(QStringView haystack, QStringView needle, qsizetype from)
 #if defined(__SSE2__)
     const __m128i firsts = _mm_set1_epi16(static_cast<short>(first));
     const __m128i seconds = _mm_set1_epi16(static_cast<short>(second));
-    // Each step tests the 8 starts i..i+7, reading text[i .. i+8].
-    for (; i + 8 <= lastStart + 1 && i + 9 <= haystack.size(); i += 8) {
+    // Each step tests the 8 starts i..i+7, reading text[i .. i+8], which the needle's second
+    // unit after the last start i+7 keeps inside the haystack.
+    for (; i + 7 <= lastStart; i += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 1));
         unsigned mask = static_cast<unsigned>(
