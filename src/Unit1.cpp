@@ -118,6 +118,15 @@ public:
     }
 };
 
+// Gives `widget` a style of its own, owned by it.
+void setOwnStyle(QWidget *widget, QStyle *style)
+{
+    if (!style)
+        return;
+    style->setParent(widget);
+    widget->setStyle(style);
+}
+
 template <typename Widget> Widget *named(Widget *widget, QString name)
 {
     widget->setObjectName(std::move(name));
@@ -231,9 +240,7 @@ void TForm1::createBottomBar()
     ComboBox1->setFont(proportionalGothic(16));
     setColours(ComboBox1, QPalette::Base, clWhite, QPalette::Text, clBlack);
     ComboBox1->setGeometry(787, 2, 40, 24);
-    auto *comboStyle = new CompactComboStyle(QStyleFactory::create(u"Windows"_s));
-    comboStyle->setParent(ComboBox1);
-    ComboBox1->setStyle(comboStyle);
+    setOwnStyle(ComboBox1, new CompactComboStyle(QStyleFactory::create(u"Windows"_s)));
 }
 
 // The tree, and the hit list that covers it after a search.
@@ -245,10 +252,7 @@ void TForm1::createLeftPane()
     panel1Layout->setContentsMargins(0, 0, 0, 0);
 
     TreeView1 = named(new SingleExpandTreeView(Panel1), u"TreeView1"_s);
-    if (QStyle *treeStyle = QStyleFactory::create(u"Windows"_s)) { // dotted lines and [+] buttons
-        treeStyle->setParent(TreeView1);
-        TreeView1->setStyle(treeStyle);
-    }
+    setOwnStyle(TreeView1, QStyleFactory::create(u"Windows"_s)); // dotted lines and [+] buttons
     TreeView1->setModel(new ClassificationModel(m_table, TreeView1));
     TreeView1->setHeaderHidden(true);
     TreeView1->setIndentation(19);
