@@ -2,7 +2,9 @@
 
 #include "contentparser.h"
 
+#include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace jsic {
 
@@ -29,6 +31,22 @@ QStringView ClassificationTable::nodeText(int entry) const
 {
     const auto e = static_cast<size_t>(entry);
     return m_nodeTexts.sliced(m_nodeTextOffsets[e], m_nodeTextOffsets[e + 1] - m_nodeTextOffsets[e]);
+}
+
+QStringView ClassificationTable::code(int entry) const
+{
+    if (entry < m_principleCount)
+        return {};
+    const QStringView text = nodeText(entry);
+    const qsizetype space = text.indexOf(u' ');
+    return space < 0 ? text : text.first(space);
+}
+
+int ClassificationTable::entryOfCode(QStringView code) const
+{
+    const auto found = std::lower_bound(m_itemsByCode.begin(), m_itemsByCode.end(), code,
+                                        [this](int entry, QStringView c) { return this->code(entry) < c; });
+    return found != m_itemsByCode.end() && this->code(*found) == code ? *found : -1;
 }
 
 int ClassificationTable::childCount(int entry) const
@@ -94,6 +112,10 @@ void ClassificationTable::build(const RawContent &content)
             GroupNames[i] = nodeText(path[2]);
     }
     ItemNames = TextColumn(m_nodeTexts, std::move(nameRanges));
+
+    m_itemsByCode.resize(count - static_cast<size_t>(m_principleCount));
+    std::iota(m_itemsByCode.begin(), m_itemsByCode.end(), m_principleCount);
+    std::sort(m_itemsByCode.begin(), m_itemsByCode.end(), [this](int a, int b) { return code(a) < code(b); });
     Descriptions = TextColumn(content.descriptions, std::move(descriptionRanges));
 }
 

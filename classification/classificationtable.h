@@ -53,6 +53,12 @@ public:
     QStringView nodeText(int entry) const;
     int principleCount() const { return m_principleCount; }
 
+    // An item's code, the node text up to its first space ("0111" of "0111 米作農業"); empty for
+    // a principle entry.
+    QStringView code(int entry) const;
+    // The item whose code is `code`, or -1. Exact: "０１１１" or "0111 " name nothing.
+    int entryOfCode(QStringView code) const;
+
     // Tree shape. `parent` is -1 for a root; -1 stands for the invisible root in `childCount`
     // and `child`. `row` is an entry's position among its siblings.
     int parent(int entry) const { return m_parents[static_cast<size_t>(entry)]; }
@@ -76,6 +82,7 @@ private:
     std::vector<int> m_rows;
     std::vector<int> m_childBegin; // children of entry e at m_children[m_childBegin[e + 1] ...]
     std::vector<int> m_children;
+    std::vector<int> m_itemsByCode; // the classification items, in order of their codes
     int m_principleCount = 0;
 };
 

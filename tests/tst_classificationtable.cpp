@@ -1,7 +1,9 @@
 #include "classificationmodel.h"
 #include "classificationtable.h"
+#include "contentparser.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -12,7 +14,9 @@ class TestClassificationTable : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void holdsTheContentFile();
     void countsLevels();
+    void findsItemsByCode();
     void treeAgreesWithPreOrder();
     void itemsStartWithTheirHeaderLine();
     void fillsContextColumns_data();
@@ -23,16 +27,48 @@ private:
     const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
 };
 
+// The compiled-in table is the content file, entry for entry.
+void TestClassificationTable::holdsTheContentFile()
+{
+    QFile file(QStringLiteral(JSIC_CONTENT_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
+    const auto *entries = std::get_if<std::vector<jsic::ParsedEntry>>(&result);
+    QVERIFY(entries);
+    QCOMPARE(table.EntryCount, static_cast<int>(entries->size()));
+    for (int i = 0; i < table.EntryCount; ++i) {
+        const jsic::ParsedEntry &entry = (*entries)[static_cast<size_t>(i)];
+        QCOMPARE(table.level(i), entry.level);
+        QCOMPARE(table.nodeText(i), QString::fromStdString(entry.nodeText));
+        QCOMPARE(table.Descriptions[i], QString::fromStdString(entry.description));
+    }
+}
+
 void TestClassificationTable::countsLevels()
 {
+    // The principle entries come first, then the 20 divisions with the numbers of items this
+    // revision of the classification states.
     std::array<int, 4> items{};
     for (int i = table.principleCount(); i < table.EntryCount; ++i)
         ++items[static_cast<size_t>(table.level(i))];
     QCOMPARE(items, (std::array<int, 4>{20, 99, 536, 1473}));
-    QCOMPARE(table.principleCount(), 1);
-    QCOMPARE(table.EntryCount, 2129);
-    QCOMPARE(table.childCount(-1), 21);
+    QCOMPARE(table.level(0), 0);
+    QCOMPARE(table.childCount(-1), 1 + 20);
+    QCOMPARE(table.code(table.principleCount()), u"A");
     QCOMPARE(table.nodeText(table.EntryCount - 1), u"9999 分類不能の産業");
+}
+
+void TestClassificationTable::findsItemsByCode()
+{
+    for (int i = 0; i < table.principleCount(); ++i)
+        QVERIFY(table.code(i).isEmpty());
+    for (int i = table.principleCount(); i < table.EntryCount; ++i) {
+        QVERIFY(table.nodeText(i).startsWith(table.code(i).toString() + u' '));
+        QCOMPARE(table.entryOfCode(table.code(i)), i);
+    }
+    for (const QString &none : {QString(), u"０１１１"_s, u"0111 "_s, u"011"_s.repeated(2), u"a"_s, u"9998"_s})
+        QCOMPARE(table.entryOfCode(none), -1);
 }
 
 void TestClassificationTable::treeAgreesWithPreOrder()
@@ -77,11 +113,14 @@ void TestClassificationTable::fillsContextColumns_data()
     QTest::addColumn<QString>("group");
 
     QTest::newRow("principles root") << 0 << QString() << QString() << QString();
-    QTest::newRow("division") << 1 << u"A 農業、林業"_s << QString() << QString();
-    QTest::newRow("major group") << 2 << u"A 農業、林業"_s << u"01 農業"_s << QString();
-    QTest::newRow("group") << 3 << u"A 農業、林業"_s << u"01 農業"_s << u"010 管理、補助的経済活動を行う事業所"_s;
-    QTest::newRow("industry") << 4 << u"A 農業、林業"_s << u"01 農業"_s << u"010 管理、補助的経済活動を行う事業所"_s;
-    QTest::newRow("last division") << 2125 << u"T 分類不能の産業"_s << QString() << QString();
+    QTest::newRow("principle section") << table.principleCount() - 1 << QString() << QString() << QString();
+    QTest::newRow("division") << table.entryOfCode(u"A") << u"A 農業、林業"_s << QString() << QString();
+    QTest::newRow("major group") << table.entryOfCode(u"01") << u"A 農業、林業"_s << u"01 農業"_s << QString();
+    QTest::newRow("group") << table.entryOfCode(u"010") << u"A 農業、林業"_s << u"01 農業"_s
+                           << u"010 管理、補助的経済活動を行う事業所"_s;
+    QTest::newRow("industry") << table.entryOfCode(u"0100") << u"A 農業、林業"_s << u"01 農業"_s
+                              << u"010 管理、補助的経済活動を行う事業所"_s;
+    QTest::newRow("last division") << table.entryOfCode(u"T") << u"T 分類不能の産業"_s << QString() << QString();
 }
 
 void TestClassificationTable::fillsContextColumns()
@@ -100,15 +139,16 @@ void TestClassificationTable::modelServesTheTree()
 {
     ClassificationModel model(table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QCOMPARE(model.rowCount(), 21);
-    const QModelIndex industry = model.indexOf(4);
-    QCOMPARE(ClassificationModel::entryOf(industry), 4);
-    QCOMPARE(ClassificationModel::entryOf(industry.parent()), 3);
+    QCOMPARE(model.rowCount(), table.childCount(-1));
+    const int entry = table.entryOfCode(u"0100");
+    const QModelIndex industry = model.indexOf(entry);
+    QCOMPARE(ClassificationModel::entryOf(industry), entry);
+    QCOMPARE(ClassificationModel::entryOf(industry.parent()), table.entryOfCode(u"010"));
     QCOMPARE(industry.data().toString(), u"0100 主として管理事務を行う本社等"_s);
 
     QVERIFY(model.setData(industry, u"本社"_s));
     QCOMPARE(industry.data().toString(), u"本社"_s);
-    QCOMPARE(table.nodeText(4), u"0100 主として管理事務を行う本社等");
+    QCOMPARE(table.nodeText(entry), u"0100 主として管理事務を行う本社等");
     QVERIFY(model.setData(industry, QString())); // an emptied label stays empty
     QCOMPARE(industry.data().toString(), QString());
 }

@@ -304,8 +304,8 @@ void TestMainWindow::startsUp()
     QCOMPARE(Panel5->text(), u"中分類"_s);
     QCOMPARE(Panel6->text(), u"小分類"_s);
 
-    QCOMPARE(TreeView1->model()->rowCount(), 21);
-    for (int row = 0; row < 21; ++row)
+    QCOMPARE(TreeView1->model()->rowCount(), table.childCount(-1));
+    for (int row = 0; row < table.childCount(-1); ++row)
         QVERIFY(!TreeView1->isExpanded(TreeView1->model()->index(row, 0)));
     QVERIFY(!TreeView1->selectionModel()->hasSelection());
 
@@ -611,18 +611,17 @@ void TestMainWindow::searchesRealContent()
     open(jsic::ClassificationTable::builtIn());
     const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
 
-    typeInto(Edit1, u"農業"_s);
-    QCOMPARE(ListView1->rowCount(), 24);
-    QCOMPARE(Label3->text(), u"ヒット件数 ＝ 24"_s);
-    QCOMPARE(rows().constFirst(), u"A 農業、林業"_s);
-    // Rows come in tree order.
-    int previous = -1;
-    for (const QString &caption : rows()) {
-        int entry = previous + 1;
-        while (table.ItemNames[entry] != caption)
-            ++entry;
-        previous = entry;
+    // The rows are the names that contain the term, in tree order.
+    QStringList expected;
+    for (int i = 0; i < table.EntryCount; ++i) {
+        if (table.ItemNames[i].contains(u"農業"))
+            expected.append(table.ItemNames[i].toString());
     }
+    QVERIFY(expected.size() > 1 && expected.size() <= TForm1::HitLimit);
+    typeInto(Edit1, u"農業"_s);
+    QCOMPARE(rows(), expected);
+    QCOMPARE(Label3->text(), u"ヒット件数 ＝ "_s + QString::number(expected.size()));
+    QCOMPARE(rows().constFirst(), u"A 農業、林業"_s);
 
     Edit1->clear();
     typeInto(Edit1, u"業"_s);
