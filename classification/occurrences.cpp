@@ -32,4 +32,13 @@ QString toContentForm(QStringView documentText)
     return result;
 }
 
+QString toPlatformLineBreaks(QStringView text)
+{
+    QString result = text.toString();
+#ifndef Q_OS_WIN
+    result.replace(u"\r\n"_s, u"\n"_s);
+#endif
+    return result;
+}
+
 } // namespace jsic

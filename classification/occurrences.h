@@ -17,5 +17,7 @@ std::vector<qsizetype> findOccurrences(QStringView text, QStringView term);
 // taken from the content count the same characters.
 QString toDocumentForm(QStringView text);
 QString toContentForm(QStringView documentText);
+// The content's CR LF as the platform writes a line break in plain text: LF but on Windows.
+QString toPlatformLineBreaks(QStringView text);
 
 } // namespace jsic

@@ -2,16 +2,21 @@
 
 #include "classificationmodel.h"
 #include "classificationtable.h"
+#include "cutofftipdelegate.h"
 #include "integerconversion.h"
+#include "links.h"
 #include "occurrences.h"
 #include "singleexpandtreeview.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -21,7 +26,7 @@
 #include <QSplitter>
 #include <QStyleFactory>
 #include <QTableWidget>
-#include <QTextEdit>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -186,14 +191,43 @@ void TForm1::createControls()
     setTabOrder(TreeView1, ListView1);
     setTabOrder(ListView1, RichEdit1);
 
-    panel2->installEventFilter(this);
-    RichEdit1->viewport()->installEventFilter(this);
+    for (QObject *watched : std::initializer_list<QObject *>{panel2, Edit1, Edit2, TreeView1, ListView1,
+                                                             TreeView1->viewport(), ListView1->viewport(),
+                                                             RichEdit1->viewport()})
+        watched->installEventFilter(this);
     connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::TreeView1Change);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ListView1SelectItem);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
+    connect(RichEdit1, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) { showEntry(link.path().toInt()); });
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &row) { openHit(row.row()); });
+    for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{TreeView1, ListView1}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](QPoint position) { showCopyMenu(view, position); });
+    }
+    createShortcuts();
+}
+
+void TForm1::createShortcuts()
+{
+    const auto add = [this](QList<QKeySequence> keys, auto handler) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    add({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}, &TForm1::stepBack);
+    add({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)}, &TForm1::stepForward);
+    const auto focusBox = [](QLineEdit *box) {
+        box->setFocus(Qt::ShortcutFocusReason);
+        box->selectAll();
+    };
+    add({QKeySequence(Qt::CTRL | Qt::Key_F)}, [this, focusBox] { focusBox(Edit1); });
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, [this, focusBox] { focusBox(Edit2); });
+    add({QKeySequence(Qt::Key_F1)}, [this] { showEntry(0); });
 }
 
 // The bottom bar places its controls by hand, as laid out; only the selector follows the right
@@ -252,6 +286,7 @@ void TForm1::createLeftPane()
     panel1Layout->setContentsMargins(0, 0, 0, 0);
 
     TreeView1 = named(new SingleExpandTreeView(Panel1), u"TreeView1"_s);
+    TreeView1->setItemDelegate(new CutOffTipDelegate(TreeView1));
     setOwnStyle(TreeView1, QStyleFactory::create(u"Windows"_s)); // dotted lines and [+] buttons
     TreeView1->setModel(new ClassificationModel(m_table, TreeView1));
     TreeView1->setHeaderHidden(true);
@@ -267,6 +302,7 @@ void TForm1::createLeftPane()
     panel1Layout->addWidget(TreeView1, 0, 0);
 
     ListView1 = named(new QTableWidget(0, 1, Panel1), u"ListView1"_s);
+    ListView1->setItemDelegate(new CutOffTipDelegate(ListView1));
     ListView1->setHorizontalHeaderLabels({u"該当する産業名"_s});
     ListView1->horizontalHeader()->setStretchLastSection(true);
     ListView1->horizontalHeader()->setSectionsClickable(false);
@@ -307,9 +343,11 @@ void TForm1::createRightPane()
         panel3Layout->addWidget(bar);
     }
 
-    RichEdit1 = named(new QTextEdit(Panel3), u"RichEdit1"_s);
+    RichEdit1 = named(new QTextBrowser(Panel3), u"RichEdit1"_s);
     RichEdit1->setReadOnly(true);
-    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    RichEdit1->setOpenLinks(false); // a link shows its item: see showEntry
+    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
+                                       Qt::LinksAccessibleByMouse);
     RichEdit1->setUndoRedoEnabled(false);
     RichEdit1->setAcceptRichText(false);
     RichEdit1->setFrameShape(QFrame::NoFrame);
@@ -338,16 +376,40 @@ bool TForm1::event(QEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == RichEdit1->viewport() && event->type() == QEvent::MouseButtonRelease)
-        RichEdit1MouseUp(static_cast<QMouseEvent *>(event)->button());
-    else if (watched == panel2 && event->type() == QEvent::Resize)
-        ComboBox1->move(panel2->width() - 42, ComboBox1->y());
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (watched == RichEdit1->viewport())
+            RichEdit1MouseUp(static_cast<QMouseEvent *>(event)->button());
+        break;
+    case QEvent::MouseButtonPress:
+        if (stepsThroughHistory(static_cast<QMouseEvent *>(event)->button()))
+            return true;
+        break;
+    case QEvent::KeyPress:
+        if (handlesKey(watched, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::Resize:
+        if (watched == panel2)
+            ComboBox1->move(panel2->width() - 42, ComboBox1->y());
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// Presses that no control takes (on the bars and labels) come here.
+void TForm1::mousePressEvent(QMouseEvent *event)
+{
+    if (!stepsThroughHistory(event->button()))
+        QWidget::mousePressEvent(event);
 }
 
 void TForm1::FormActivate()
 {
     setPaneText(unowned(m_table.Descriptions[0]));
+    m_history.visit(0);
 }
 
 void TForm1::TreeView1Change()
@@ -358,6 +420,7 @@ void TForm1::TreeView1Change()
     const int entry = ClassificationModel::entryOf(selected.constFirst());
     setPaneText(unowned(m_table.Descriptions[entry]));
     showHeaderBars(entry);
+    m_history.visit(entry);
 }
 
 void TForm1::ComboBox1Change()
@@ -398,14 +461,14 @@ void TForm1::Edit2Change()
 // nested and stops at once, and the list is refilled from entry 0 on every change.
 void TForm1::search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn &column)
 {
-    ListView1->hide();
+    showHitList(false);
     setCaption(Label3, {});
     const QString term = box->text();
     if (term.isEmpty())
         return;
     ListView1->setRowCount(0);
     setText(otherBox, {});
-    ListView1->show();
+    showHitList(true);
 
     const std::vector<int> hits = column.search(term, HitLimit + 1);
     ListView1->setRowCount(static_cast<int>(hits.size()));
@@ -424,7 +487,7 @@ void TForm1::Button1Click()
     setText(Edit1, {});
     setText(Edit2, {});
     Edit1->setFocus();
-    ListView1->hide();
+    showHitList(false);
 }
 
 void TForm1::RichEdit1MouseUp(Qt::MouseButton button)
@@ -456,6 +519,7 @@ void TForm1::ListView1SelectItem()
     RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
     RichEdit1->setUpdatesEnabled(true);
     ListView1->setFocus();
+    m_history.visit(entry);
 }
 
 // Works on the document alone, so that it can run inside the caller's edit block; the view stays
@@ -476,6 +540,18 @@ void TForm1::Find_clRed(const QString &term)
     cursor.endEditBlock();
 }
 
+// The list covers the tree while it shows. The covered tree is disabled, so that neither Tab, nor a
+// click, nor a key meant for the list reaches it; its selection and branches stay as they are.
+void TForm1::showHitList(bool shown)
+{
+    if (ListView1->isHidden() != shown)
+        return;
+    if (shown && TreeView1->hasFocus())
+        ListView1->setFocus();
+    ListView1->setVisible(shown);
+    TreeView1->setEnabled(!shown);
+}
+
 void TForm1::showHeaderBars(int entry)
 {
     setCaption(Panel4, m_table.DivisionNames[static_cast<size_t>(entry)]);
@@ -493,9 +569,9 @@ void TForm1::setPaneText(const QString &text)
     RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
 }
 
-// Replaces the pane's text with `text` in the pane's default format (its font and colour). One
-// change to the document, so it is laid out once and the scroll bar does not come and go; the
-// caller places the view's cursor.
+// Replaces the pane's text with `text` in the pane's default format (its font and colour), the
+// codes that name items drawn as links. One change to the document, so it is laid out once and
+// the scroll bar does not come and go; the caller places the view's cursor.
 void TForm1::loadPane(const QString &text)
 {
     m_paneText = text;
@@ -503,6 +579,132 @@ void TForm1::loadPane(const QString &text)
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.setBlockCharFormat(QTextCharFormat());
-    cursor.insertText(text, QTextCharFormat());
+    const QTextCharFormat plain;
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setForeground(RichEdit1->palette().color(QPalette::Link));
+    link.setFontUnderline(true);
+    // A link never holds a line break, so no piece splits a CR LF.
+    qsizetype done = 0;
+    for (const jsic::Link &found : jsic::findLinks(text, m_table)) {
+        cursor.insertText(text.sliced(done, found.position - done), plain);
+        link.setAnchorHref(QString::number(found.entry));
+        cursor.insertText(text.sliced(found.position, found.length), link);
+        done = found.position + found.length;
+    }
+    cursor.insertText(text.sliced(done), plain);
     cursor.endEditBlock();
+}
+
+// Shows `entry` as selecting its tree node does: the branch down to the node opens (the tree
+// closing the one that was open), the node is selected and scrolled to, and the pane and the
+// header bars show the entry. Links, history steps, F1 and an opened hit come this way.
+void TForm1::showEntry(int entry)
+{
+    const QModelIndex node = static_cast<const ClassificationModel *>(TreeView1->model())->indexOf(entry);
+    if (!node.isValid())
+        return;
+    for (QModelIndex branch = node.parent(); branch.isValid(); branch = branch.parent())
+        TreeView1->expand(branch);
+    if (TreeView1->selectionModel()->isSelected(node))
+        TreeView1Change(); // the pane may show another entry, from the hit list
+    else
+        TreeView1->setCurrentIndex(node);
+    TreeView1->scrollTo(node);
+}
+
+void TForm1::stepBack()
+{
+    if (const std::optional<int> entry = m_history.back())
+        showEntry(*entry);
+}
+
+void TForm1::stepForward()
+{
+    if (const std::optional<int> entry = m_history.forward())
+        showEntry(*entry);
+}
+
+bool TForm1::stepsThroughHistory(Qt::MouseButton button)
+{
+    if (button == Qt::BackButton)
+        stepBack();
+    else if (button == Qt::ForwardButton)
+        stepForward();
+    else
+        return false;
+    return true;
+}
+
+// Keys that lead from the search boxes through the hits to the tree, and Ctrl+C on the views.
+bool TForm1::handlesKey(QObject *watched, const QKeyEvent *key)
+{
+    const bool inBox = watched == Edit1 || watched == Edit2;
+    if ((inBox || watched == ListView1) && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        Button1Click();
+        return true;
+    }
+    if (inBox && key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+        enterHitList();
+        return true;
+    }
+    if (watched == ListView1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        ListView1->currentRow() >= 0) {
+        openHit(ListView1->currentRow());
+        return true;
+    }
+    if ((watched == TreeView1 || watched == ListView1) && key->matches(QKeySequence::Copy)) {
+        auto *view = static_cast<QAbstractItemView *>(watched);
+        if (const int entry = entryAt(view, view->currentIndex()); entry >= 0)
+            QGuiApplication::clipboard()->setText(m_table.nodeText(entry).toString());
+        return true;
+    }
+    return false;
+}
+
+// Down in a search box: the first hit is selected, shown and takes the focus.
+void TForm1::enterHitList()
+{
+    if (ListView1->isHidden() || ListView1->rowCount() == 0)
+        return;
+    ListView1->setFocus();
+    if (ListView1->selectionModel()->isRowSelected(0))
+        ListView1SelectItem();
+    else
+        ListView1->selectRow(0);
+    ListView1->scrollToTop();
+}
+
+// Enter or a double click on a hit: the search is cleared as by "Clear" and the tree, with the
+// focus, shows the hit's entry.
+void TForm1::openHit(int row)
+{
+    const int entry = HitTable[static_cast<size_t>(row) + 1];
+    Button1Click();
+    showEntry(entry);
+    TreeView1->setFocus();
+}
+
+// The entry that a tree node or a hit row stands for; -1 for none.
+int TForm1::entryAt(const QAbstractItemView *view, const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return -1;
+    return view == TreeView1 ? ClassificationModel::entryOf(index) : HitTable[static_cast<size_t>(index.row()) + 1];
+}
+
+void TForm1::showCopyMenu(const QAbstractItemView *view, QPoint position)
+{
+    const int entry = entryAt(view, view->indexAt(position));
+    if (entry < 0)
+        return;
+    const auto copy = [](QString text) { QGuiApplication::clipboard()->setText(text); };
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString code = m_table.code(entry).toString();
+    menu->addAction(u"コードをコピー"_s, menu, [copy, code] { copy(code); })->setEnabled(!code.isEmpty());
+    menu->addAction(u"項目名をコピー"_s, menu, [this, copy, entry] { copy(m_table.nodeText(entry).toString()); });
+    menu->addAction(u"説明文をコピー"_s, menu,
+                    [this, copy, entry] { copy(jsic::toPlatformLineBreaks(m_table.Descriptions[entry])); });
+    menu->popup(view->viewport()->mapToGlobal(position));
 }

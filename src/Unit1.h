@@ -1,16 +1,20 @@
 #pragma once
 
+#include "entryhistory.h"
+
 #include <QWidget>
 
 #include <array>
 
+class QAbstractItemView;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
-class QTextEdit;
+class QTextBrowser;
 class QTreeView;
 
 namespace jsic {
@@ -22,6 +26,12 @@ class TextColumn;
 // left, the description of the chosen entry under three header bars on the right, and a bottom
 // bar with the two search boxes, the hit count and the font-size selector. Every control has the
 // object name of its member.
+//
+// Beyond searching: the codes in brackets in a description are links to their items; Alt+Left and
+// Alt+Right (and the mouse's back and forward buttons) step through the entries shown; Ctrl+C and
+// a context menu copy an item's code, node text or description; Down, Enter and Escape lead from
+// the search boxes through the hits to the tree; Ctrl+F and Ctrl+Shift+F go to the boxes and F1
+// shows the help text.
 class TForm1 final : public QWidget
 {
     Q_OBJECT
@@ -39,12 +49,14 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void createControls();
     void createBottomBar();
     void createLeftPane();
     void createRightPane();
+    void createShortcuts();
     void FormActivate();
     void TreeView1Change();
     void ComboBox1Change();
@@ -55,13 +67,25 @@ private:
     void ListView1SelectItem();
 
     void search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn &column);
+    void showHitList(bool shown);
     void showHeaderBars(int entry);
     void setPaneText(const QString &text);
     void loadPane(const QString &text);
 
+    void showEntry(int entry);
+    void stepBack();
+    void stepForward();
+    bool stepsThroughHistory(Qt::MouseButton button);
+    bool handlesKey(QObject *watched, const QKeyEvent *key);
+    void enterHitList();
+    void openHit(int row);
+    int entryAt(const QAbstractItemView *view, const QModelIndex &index) const;
+    void showCopyMenu(const QAbstractItemView *view, QPoint position);
+
     const jsic::ClassificationTable &m_table;
     bool m_activated = false;
     QString m_paneText; // what RichEdit1 holds, as it was set
+    jsic::EntryHistory m_history;
 
     // Row r of ListView1 stands for entry HitTable[r + 1]; element 0 is not used.
     std::array<int, HitLimit + 2> HitTable{};
@@ -79,7 +103,7 @@ private:
     QTreeView *TreeView1 = nullptr;
     QTableWidget *ListView1 = nullptr;
     QWidget *Panel3 = nullptr;
-    QTextEdit *RichEdit1 = nullptr;
+    QTextBrowser *RichEdit1 = nullptr;
     QLabel *Panel4 = nullptr;
     QLabel *Panel5 = nullptr;
     QLabel *Panel6 = nullptr;

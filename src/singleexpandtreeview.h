@@ -3,8 +3,7 @@
 #include <QTreeView>
 
 // A tree view that keeps one branch open: selecting a node expands it, and the branch of the
-// previously selected node collapses unless it contains the new selection. A label cut off at
-// the view's edge shows in full as a tool tip.
+// previously selected node collapses unless it contains the new selection.
 class SingleExpandTreeView final : public QTreeView
 {
     Q_OBJECT
@@ -14,5 +13,4 @@ public:
 
 protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
-    bool viewportEvent(QEvent *event) override;
 };

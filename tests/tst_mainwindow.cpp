@@ -4,10 +4,12 @@
 #include "contentparser.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
@@ -196,13 +198,31 @@ private Q_SLOTS:
     void reloadsHitDescriptions();
     void stepsThroughHits();
 
+    // Following the classification
+    void followsLinks();
+    void selectsOverLinks();
+    void coloursHitsOverLinks();
+    void stepsBackAndForward();
+    void copies();
+    void copiesFromTheMenu_data();
+    void copiesFromTheMenu();
+    void leadsFromBoxesToTree();
+    void clearsWithEscape();
+    void goesToBoxesAndHelp();
+    void keepsCoveredTreeOutOfFocus();
+    void tipsCutOffHitRows();
+
 private:
     void open(const jsic::ClassificationTable &table);
     void select(int entry);
+    QModelIndex nodeOf(int entry) const;
+    QPoint linkPoint(const QString &code) const;
+    QString currentPane() const;
     void typeInto(QLineEdit *box, const QString &text);
     QStringList rows() const;
 
     std::unique_ptr<jsic::ClassificationTable> m_small;
+    const jsic::ClassificationTable *m_table = nullptr; // the one the window shows
     std::unique_ptr<TForm1> m_form;
     QTreeView *TreeView1 = nullptr;
     QTableWidget *ListView1 = nullptr;
@@ -235,6 +255,7 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::open(const jsic::ClassificationTable &table)
 {
+    m_table = &table;
     m_form = std::make_unique<TForm1>(table);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -253,19 +274,23 @@ void TestMainWindow::open(const jsic::ClassificationTable &table)
             Panel5 && Panel6);
 }
 
+QModelIndex TestMainWindow::nodeOf(int entry) const
+{
+    std::vector<int> path; // rows from the root down
+    for (int e = entry; e >= 0; e = m_table->parent(e))
+        path.insert(path.begin(), m_table->row(e));
+    QModelIndex index;
+    for (int row : path)
+        index = TreeView1->model()->index(row, 0, index);
+    return index;
+}
+
 // Selects the tree node of `entry` with the mouse.
 void TestMainWindow::select(int entry)
 {
-    QAbstractItemModel *model = TreeView1->model();
-    std::vector<int> path; // rows from the root down
-    const jsic::ClassificationTable &table = *m_small;
-    for (int e = entry; e >= 0; e = table.parent(e))
-        path.insert(path.begin(), table.row(e));
-    QModelIndex index;
-    for (int row : path) {
-        index = model->index(row, 0, index);
-        TreeView1->expand(index.parent());
-    }
+    const QModelIndex index = nodeOf(entry);
+    for (QModelIndex branch = index.parent(); branch.isValid(); branch = branch.parent())
+        TreeView1->expand(branch);
     TreeView1->scrollTo(index);
     QTest::mouseClick(TreeView1->viewport(), Qt::LeftButton, {}, TreeView1->visualRect(index).center());
     QCOMPARE(TreeView1->currentIndex(), index);
@@ -771,6 +796,295 @@ void TestMainWindow::stepsThroughHits()
         // The header line names the entry of the row.
         QVERIFY(RichEdit1->toPlainText().section(u'\n', 0, 0).endsWith(u' ' + ListView1->item(row, 0)->text()));
     }
+}
+
+// The middle of the first occurrence of `code` in the pane, in the pane's viewport.
+QPoint TestMainWindow::linkPoint(const QString &code) const
+{
+    const qsizetype position = RichEdit1->document()->toRawText().indexOf(code);
+    if (position < 0)
+        return {};
+    QTextCursor cursor(RichEdit1->document());
+    cursor.setPosition(static_cast<int>(position + code.size() / 2));
+    const QRect caret = RichEdit1->cursorRect(cursor);
+    return {caret.left() + (code.size() % 2 ? 3 : 0), caret.center().y()};
+}
+
+// The description the pane shows, as the content holds it.
+QString TestMainWindow::currentPane() const
+{
+    return RichEdit1->toPlainText().replace(u'\n', u"\r\n"_s);
+}
+
+void TestMainWindow::followsLinks()
+{
+    select(10); // "0311 底びき網漁業": "…トマト栽培[0112]；わら工品製造[0111,9999]"
+    const QPoint onLink = linkPoint(u"0112"_s);
+    QCOMPARE(RichEdit1->anchorAt(onLink), u"6"_s);
+    QCOMPARE(RichEdit1->anchorAt(linkPoint(u"0111,"_s)), u"5"_s);
+    QCOMPARE(RichEdit1->anchorAt(linkPoint(u"9999"_s)), QString()); // names no item
+    QCOMPARE(RichEdit1->anchorAt(linkPoint(u"0311 底"_s)), QString()); // not in brackets
+
+    QTest::mouseClick(RichEdit1->viewport(), Qt::LeftButton, {}, onLink);
+    QCOMPARE(currentPane(), m_small->Descriptions[6]);
+    QCOMPARE(Panel4->text(), u"A 農業、林業"_s);
+    QCOMPARE(Panel5->text(), u"01 農業"_s);
+    QCOMPARE(Panel6->text(), u"011 耕種農業"_s);
+    QCOMPARE(TreeView1->currentIndex(), nodeOf(6));
+    QVERIFY(TreeView1->selectionModel()->isSelected(nodeOf(6)));
+    for (int branch : {2, 3, 4})
+        QVERIFY(TreeView1->isExpanded(nodeOf(branch)));
+    for (int closed : {7, 8, 9}) // the branch that was open closes
+        QVERIFY(!TreeView1->isExpanded(nodeOf(closed)));
+}
+
+void TestMainWindow::selectsOverLinks()
+{
+    select(10);
+    const QPoint from = linkPoint(u"0112"_s); // from the middle of the link
+
+    const QPoint to = linkPoint(u"；わら"_s);
+    QTest::mousePress(RichEdit1->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(RichEdit1->viewport(), to);
+    QTest::mouseRelease(RichEdit1->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(currentPane(), m_small->Descriptions[10]);
+    QVERIFY(RichEdit1->textCursor().selectedText().startsWith(u"12]"_s));
+
+    // The selection still searches on a right click.
+    QTest::mouseClick(RichEdit1->viewport(), Qt::RightButton, {}, to);
+    QVERIFY(Edit2->text().startsWith(u"12]"_s));
+    QCOMPARE(rows(), QStringList{u"0311 底びき網漁業"_s});
+}
+
+void TestMainWindow::coloursHitsOverLinks()
+{
+    typeInto(Edit2, u"0112]"_s);
+    ListView1->selectRow(0);
+    QCOMPARE(currentPane(), m_small->Descriptions[10]);
+    QCOMPARE(redRanges(RichEdit1->document()), occurrenceRanges(RichEdit1->document(), u"0112]"_s));
+    QCOMPARE(RichEdit1->anchorAt(linkPoint(u"0112"_s)), u"6"_s); // red, and still a link
+
+    // A link followed from a hit leaves the search as it is.
+    QTest::mouseClick(RichEdit1->viewport(), Qt::LeftButton, {}, linkPoint(u"0112"_s));
+    QCOMPARE(currentPane(), m_small->Descriptions[6]);
+    QVERIFY(ListView1->isVisible());
+    QCOMPARE(Edit2->text(), u"0112]"_s);
+    QCOMPARE(Label3->text(), u"ヒット件数 ＝ 1"_s);
+}
+
+void TestMainWindow::stepsBackAndForward()
+{
+    const auto shows = [this](int entry) {
+        return currentPane() == m_small->Descriptions[entry] && TreeView1->currentIndex() == nodeOf(entry);
+    };
+    select(10);
+    QTest::mouseClick(RichEdit1->viewport(), Qt::LeftButton, {}, linkPoint(u"0112"_s));
+    QVERIFY(shows(6));
+    QTest::keyClick(RichEdit1, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(shows(10));
+    QCOMPARE(Panel4->text(), u"B 漁業"_s);
+    QTest::keyClick(RichEdit1, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(currentPane() == m_small->Descriptions[0]); // the help text shown at start
+    QTest::keyClick(RichEdit1, Qt::Key_Left, Qt::AltModifier); // nothing before it
+    QCOMPARE(currentPane(), m_small->Descriptions[0]);
+    QTest::keyClick(TreeView1, Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(shows(10));
+    QTest::mouseClick(TreeView1->viewport(), Qt::ForwardButton);
+    QVERIFY(shows(6));
+    QTest::mouseClick(RichEdit1->viewport(), Qt::BackButton);
+    QVERIFY(shows(10));
+
+    // A new link after going back drops the steps ahead.
+    QTest::mouseClick(RichEdit1->viewport(), Qt::LeftButton, {}, linkPoint(u"0111,"_s));
+    QVERIFY(shows(5));
+    QTest::keyClick(RichEdit1, Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(shows(5));
+    QTest::keyClick(RichEdit1, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(shows(10));
+
+    // Hits count as shown entries too.
+    typeInto(Edit1, u"野菜"_s);
+    ListView1->selectRow(0);
+    QTest::keyClick(ListView1, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(shows(10));
+    QTest::keyClick(ListView1, Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(shows(6));
+}
+
+void TestMainWindow::copies()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    select(5);
+    QTest::keyClick(TreeView1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), u"0111 米作農業"_s);
+
+    // A hit row copies the node text, even where its caption is empty.
+    typeInto(Edit2, u"産業"_s);
+    ListView1->selectRow(0);
+    QCOMPARE(ListView1->item(0, 0)->text(), QString());
+    QTest::keyClick(ListView1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), u"第１項　産業の定義"_s);
+}
+
+void TestMainWindow::copiesFromTheMenu_data()
+{
+    QTest::addColumn<bool>("fromHits");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("copied"); // none: the item is disabled
+
+    const QString description = u"細分類 0112 野菜作農業\n\n○ABCトマト栽培；ＡＢＣキャベツ栽培；あああ\n"_s;
+    QTest::newRow("code") << false << 6 << u"コードをコピー"_s << u"0112"_s;
+    QTest::newRow("node text") << false << 6 << u"項目名をコピー"_s << u"0112 野菜作農業"_s;
+    QTest::newRow("description") << false << 6 << u"説明文をコピー"_s << description;
+    QTest::newRow("division code") << false << 2 << u"コードをコピー"_s << u"A"_s;
+    QTest::newRow("principle: no code") << false << 1 << u"コードをコピー"_s << QString();
+    QTest::newRow("principle node text") << false << 1 << u"項目名をコピー"_s << u"第１項　産業の定義"_s;
+    QTest::newRow("hit row code") << true << 6 << u"コードをコピー"_s << u"0112"_s;
+    QTest::newRow("hit row description") << true << 6 << u"説明文をコピー"_s << description;
+}
+
+void TestMainWindow::copiesFromTheMenu()
+{
+    QFETCH(bool, fromHits);
+    QFETCH(int, entry);
+    QFETCH(QString, item);
+    QFETCH(QString, copied);
+
+    QAbstractItemView *view = TreeView1;
+    QModelIndex index;
+    if (fromHits) {
+        typeInto(Edit2, u"トマト"_s); // rows: 0112, 0311
+        view = ListView1;
+        index = ListView1->model()->index(0, 0);
+    } else {
+        select(entry);
+        index = TreeView1->currentIndex();
+    }
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    const QPoint at = view->visualRect(index).center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &request);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction *action = nullptr;
+    for (QAction *candidate : menu->actions()) {
+        if (candidate->text() == item)
+            action = candidate;
+    }
+    QVERIFY(action);
+    QCOMPARE(action->isEnabled(), !copied.isNull());
+    if (action->isEnabled())
+        action->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied.isNull() ? u"before"_s : copied);
+}
+
+void TestMainWindow::leadsFromBoxesToTree()
+{
+    typeInto(Edit2, u"トマト"_s);
+    QTest::keyClick(Edit2, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), ListView1);
+    QCOMPARE(ListView1->currentRow(), 0);
+    QCOMPARE(currentPane(), m_small->Descriptions[6]);
+    QVERIFY(!redRanges(RichEdit1->document()).isEmpty());
+
+    QTest::keyClick(ListView1, Qt::Key_Down);
+    QCOMPARE(currentPane(), m_small->Descriptions[10]);
+    QTest::keyClick(ListView1, Qt::Key_Return);
+    QVERIFY(Edit1->text().isEmpty() && Edit2->text().isEmpty());
+    QVERIFY(ListView1->isHidden());
+    QCOMPARE(TreeView1->currentIndex(), nodeOf(10));
+    QVERIFY(TreeView1->isExpanded(nodeOf(9)));
+    QCOMPARE(QApplication::focusWidget(), TreeView1);
+    QCOMPARE(currentPane(), m_small->Descriptions[10]);
+    QCOMPARE(Panel6->text(), u"031 海面漁業"_s);
+
+    // A double click does the same.
+    typeInto(Edit1, u"米作"_s);
+    QTest::keyClick(Edit1, Qt::Key_Down);
+    const QPoint row = ListView1->visualRect(ListView1->model()->index(0, 0)).center();
+    QTest::mouseClick(ListView1->viewport(), Qt::LeftButton, {}, row); // as a mouse sends a double click
+    QTest::mouseDClick(ListView1->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseRelease(ListView1->viewport(), Qt::LeftButton, {}, row);
+    QVERIFY(ListView1->isHidden() && Edit1->text().isEmpty());
+    QCOMPARE(TreeView1->currentIndex(), nodeOf(5));
+    QCOMPARE(QApplication::focusWidget(), TreeView1);
+
+    // Down with no rows stays in the box.
+    typeInto(Edit1, u"該当なし"_s);
+    QTest::keyClick(Edit1, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), Edit1);
+}
+
+void TestMainWindow::clearsWithEscape()
+{
+    for (QLineEdit *box : {Edit1, Edit2}) {
+        typeInto(box, u"農"_s);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(box->text().isEmpty());
+        QVERIFY(ListView1->isHidden());
+        QCOMPARE(QApplication::focusWidget(), Edit1);
+    }
+    typeInto(Edit2, u"農"_s);
+    QTest::keyClick(Edit2, Qt::Key_Down);
+    QTest::keyClick(ListView1, Qt::Key_Escape);
+    QVERIFY(Edit2->text().isEmpty());
+    QVERIFY(ListView1->isHidden());
+    QCOMPARE(QApplication::focusWidget(), Edit1);
+}
+
+void TestMainWindow::goesToBoxesAndHelp()
+{
+    typeInto(Edit1, u"農業"_s);
+    QTest::keyClick(Edit1, Qt::Key_Down);
+    QTest::keyClick(ListView1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Edit2);
+    QTest::keyClick(Edit2, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), Edit1);
+    QCOMPARE(Edit1->selectedText(), u"農業"_s);
+
+    QTest::keyClick(Edit1, Qt::Key_F1);
+    QCOMPARE(currentPane(), m_small->Descriptions[0]);
+    QCOMPARE(TreeView1->currentIndex(), nodeOf(0));
+    QCOMPARE(Panel4->text(), QString());
+}
+
+void TestMainWindow::keepsCoveredTreeOutOfFocus()
+{
+    select(5);
+    typeInto(Edit1, u"農業"_s);
+    for (int step = 0; step < 12; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != TreeView1);
+    }
+    TreeView1->setFocus(); // not even when asked
+    QVERIFY(!TreeView1->hasFocus());
+
+    QTest::mouseClick(Button1, Qt::LeftButton);
+    QVERIFY(TreeView1->isEnabled());
+    QList<QWidget *> order{Edit1, Edit2, ComboBox1, TreeView1};
+    for (qsizetype k = 1; k < order.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[k]);
+    }
+    QCOMPARE(TreeView1->currentIndex(), nodeOf(5));
+}
+
+void TestMainWindow::tipsCutOffHitRows()
+{
+    typeInto(Edit1, u"農業"_s);
+    auto *splitter = m_form->findChild<QSplitter *>(u"Splitter2"_s);
+    splitter->setSizes({90, 600});
+    QTRY_COMPARE(ListView1->width(), 90);
+    const auto tipAt = [this](int row) {
+        const QPoint pos = ListView1->visualRect(ListView1->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, pos, ListView1->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(ListView1->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(1), QString()); // "01 農業" fits
+    QCOMPARE(tipAt(4), u"0112 野菜作農業"_s);
 }
 
 QTEST_MAIN(TestMainWindow)

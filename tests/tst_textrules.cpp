@@ -1,5 +1,9 @@
+#include "classificationtable.h"
+#include "contentparser.h"
+#include "entryhistory.h"
 #include "findtext.h"
 #include "integerconversion.h"
+#include "links.h"
 #include "occurrences.h"
 #include "textcolumn.h"
 
@@ -9,6 +13,26 @@ using namespace Qt::StringLiterals;
 
 using Positions = std::vector<qsizetype>;
 using Entries = std::vector<int>;
+using Links = std::vector<jsic::Link>;
+
+namespace {
+
+// One item of each level under a principle entry: entries 0 (principles), 1 "A", 2 "01",
+// 3 "011", 4 "0111" and 5 "0112".
+const jsic::ClassificationTable &linkTable()
+{
+    static const jsic::ClassificationTable table(std::vector<jsic::ParsedEntry>{
+        {0, "一般原則", "", 0},
+        {0, "A 農業", "", 0},
+        {1, "01 農業", "", 0},
+        {2, "011 耕種農業", "", 0},
+        {3, "0111 米作農業", "", 0},
+        {3, "0112 野菜作農業", "", 0},
+    });
+    return table;
+}
+
+} // namespace
 
 class TestTextRules : public QObject
 {
@@ -22,6 +46,9 @@ private Q_SLOTS:
     void searchesColumn_data();
     void searchesColumn();
     void convertsLineBreaks();
+    void findsLinks_data();
+    void findsLinks();
+    void keepsHistory();
     void convertsIntegers_data();
     void convertsIntegers();
 };
@@ -125,6 +152,59 @@ void TestTextRules::convertsLineBreaks()
 {
     QCOMPARE(jsic::toDocumentForm(u"一\r\n二\r\n"_s), u"一\u2029二\u2029"_s);
     QCOMPARE(jsic::toContentForm(u"一\u2029二"_s), u"一\r\n二"_s);
+}
+
+void TestTextRules::findsLinks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Links>("links");
+
+    QTest::newRow("one code") << u"×稲作[0111]；"_s << Links{{4, 4, 4}};
+    QTest::newRow("several codes in one bracket") << u"[0111,0112]"_s << Links{{1, 4, 4}, {6, 4, 5}};
+    QTest::newRow("a code of each level") << u"[A][01]、[011]又は[0111]"_s
+                                          << Links{{1, 1, 1}, {4, 2, 2}, {9, 3, 3}, {16, 4, 4}};
+    QTest::newRow("alternatives and words") << u"[0111又は0112]"_s << Links{{1, 4, 4}, {7, 4, 5}};
+    QTest::newRow("full-width brackets") << u"［011、0112］"_s << Links{{1, 3, 3}, {5, 4, 5}};
+    QTest::newRow("bracket at the end of the text") << u"×トマト[0112]"_s << Links{{5, 4, 5}};
+    QTest::newRow("unknown code") << u"[0119,0111]"_s << Links{{6, 4, 4}};
+    QTest::newRow("a word is no code") << u"[Clear]、[+]"_s << Links{};
+    QTest::newRow("a code in a longer run") << u"[01110]、[0111a]"_s << Links{};
+    QTest::newRow("full-width digits") << u"[０１１１]"_s << Links{};
+    QTest::newRow("outside brackets") << u"0111 米作農業"_s << Links{};
+    QTest::newRow("bracket left open") << u"[0111"_s << Links{};
+    QTest::newRow("bracket across a line break") << u"[0111\r\n]"_s << Links{};
+    QTest::newRow("a closing bracket alone") << u"0111]"_s << Links{};
+    QTest::newRow("the last opening counts") << u"[注[0112]"_s << Links{{3, 4, 5}};
+    QTest::newRow("a principle entry has no code") << u"[一般原則]"_s << Links{};
+}
+
+void TestTextRules::findsLinks()
+{
+    QFETCH(QString, text);
+    QFETCH(Links, links);
+    QCOMPARE(jsic::findLinks(text, linkTable()), links);
+}
+
+void TestTextRules::keepsHistory()
+{
+    jsic::EntryHistory history;
+    QCOMPARE(history.back(), std::nullopt);
+    QCOMPARE(history.forward(), std::nullopt);
+    for (int entry : {0, 5, 5, 7, 9}) // showing the current entry again records nothing
+        history.visit(entry);
+    QCOMPARE(history.back(), 7);
+    QCOMPARE(history.back(), 5);
+    history.visit(5); // a step shows its entry: the steps stay
+    QCOMPARE(history.forward(), 7);
+    QCOMPARE(history.back(), 5);
+    QCOMPARE(history.back(), 0);
+    QCOMPARE(history.back(), std::nullopt);
+
+    history.visit(3); // a new entry after going back drops the steps ahead
+    QCOMPARE(history.forward(), std::nullopt);
+    QCOMPARE(history.back(), 0);
+    QCOMPARE(history.forward(), 3);
+    QCOMPARE(history.forward(), std::nullopt);
 }
 
 void TestTextRules::convertsIntegers_data()

@@ -1,0 +1,60 @@
+#include "links.h"
+
+#include "classificationtable.h"
+
+namespace jsic {
+
+namespace {
+
+bool opensBracket(QChar c)
+{
+    return c == u'[' || c == u'［';
+}
+
+bool closesBracket(QChar c)
+{
+    return c == u']' || c == u'］';
+}
+
+bool endsLine(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator;
+}
+
+bool isCodeCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+} // namespace
+
+std::vector<Link> findLinks(QStringView text, const ClassificationTable &table)
+{
+    std::vector<Link> links;
+    const qsizetype size = text.size();
+    qsizetype open = -1; // the inside of the bracket being read begins after this
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (opensBracket(c)) {
+            open = i;
+        } else if (endsLine(c)) {
+            open = -1;
+        } else if (closesBracket(c) && open >= 0) {
+            for (qsizetype p = open + 1; p < i;) {
+                if (!isCodeCharacter(text[p])) {
+                    ++p;
+                    continue;
+                }
+                const qsizetype start = p;
+                while (p < i && isCodeCharacter(text[p]))
+                    ++p;
+                if (const int entry = table.entryOfCode(text.sliced(start, p - start)); entry >= 0)
+                    links.push_back({start, p - start, entry});
+            }
+            open = -1;
+        }
+    }
+    return links;
+}
+
+} // namespace jsic
