@@ -3,14 +3,18 @@
 
 #include "Unit1.h"
 #include "bytesearch.h"
+#include "classificationmodel.h"
 #include "classificationtable.h"
+#include "links.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +59,7 @@ struct Window
     QLineEdit *edit2 = form.findChild<QLineEdit *>(u"Edit2"_s);
     QTableWidget *list = form.findChild<QTableWidget *>(u"ListView1"_s);
     QTextEdit *pane = form.findChild<QTextEdit *>(u"RichEdit1"_s);
+    QTreeView *tree = form.findChild<QTreeView *>(u"TreeView1"_s);
 
     Window()
     {
@@ -114,9 +119,70 @@ void showHit(benchmark::State &state)
     }
 }
 
+int mostLinks()
+{
+    int most = 0;
+    size_t count = 0;
+    for (int i = 0; i < table().EntryCount; ++i) {
+        if (const size_t links = jsic::findLinks(table().Descriptions[i], table()).size(); links > count) {
+            most = i;
+            count = links;
+        }
+    }
+    return most;
+}
+
+QModelIndex nodeOf(const Window &window, int entry)
+{
+    return static_cast<const ClassificationModel *>(window.tree->model())->indexOf(entry);
+}
+
+// Selecting the entry with the most links in the tree: the description loaded with its links
+// drawn, and repainted.
+void showLinks(benchmark::State &state)
+{
+    Window window;
+    const QModelIndex source = nodeOf(window, mostLinks());
+    const QModelIndex elsewhere = nodeOf(window, 0);
+    for (auto _ : state) {
+        window.tree->setCurrentIndex(source);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.tree->setCurrentIndex(elsewhere);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Clicking the first link of the entry with the most links: the target selected in the tree,
+// its description loaded with its own links, and repainted.
+void followLink(benchmark::State &state)
+{
+    Window window;
+    const QModelIndex source = nodeOf(window, mostLinks());
+    window.tree->setCurrentIndex(source);
+    QCoreApplication::processEvents();
+    const jsic::Link link = jsic::findLinks(window.pane->document()->toRawText(), table()).front();
+    QTextCursor cursor(window.pane->document());
+    cursor.setPosition(static_cast<int>(link.position + 1));
+    const QPoint onLink = window.pane->cursorRect(cursor).center();
+    if (window.pane->anchorAt(onLink).toInt() != link.entry) {
+        state.SkipWithError("the link is not where it was looked for");
+        return;
+    }
+    for (auto _ : state) {
+        QTest::mouseClick(window.pane->viewport(), Qt::LeftButton, {}, onLink);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.tree->setCurrentIndex(source);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 // Floor of showing a hit: the same description put into a bare text pane in the same font, and
 // painted.
-void showPlainText(benchmark::State &state)
+void showPlainText(benchmark::State &state, int entry)
 {
     QTextEdit pane;
     QFont font(u"IPAGothic"_s);
@@ -124,7 +190,7 @@ void showPlainText(benchmark::State &state)
     pane.setFont(font);
     pane.resize(519, 373);
     pane.show();
-    const QString text = table().Descriptions[longestDescription()].toString();
+    const QString text = table().Descriptions[entry].toString();
     for (auto _ : state) {
         pane.setPlainText(text);
         QCoreApplication::processEvents();
@@ -240,7 +306,12 @@ int main(int argc, char *argv[])
     benchmark::RegisterBenchmark("keystroke/nowhere", keystroke, nowhere);
     benchmark::RegisterBenchmark("keystroke/frequent", keystroke, frequentDescription);
     benchmark::RegisterBenchmark("hit/longest", showHit);
-    benchmark::RegisterBenchmark("floor/hit/plain-text", showPlainText);
+    benchmark::RegisterBenchmark("floor/hit/plain-text", showPlainText, longestDescription());
+    benchmark::RegisterBenchmark("links/show", showLinks);
+    benchmark::RegisterBenchmark("floor/links/plain-text", showPlainText, mostLinks());
+    benchmark::RegisterBenchmark("links/follow", followLink);
+    benchmark::RegisterBenchmark("floor/links/target-plain-text", showPlainText,
+                                 jsic::findLinks(table().Descriptions[mostLinks()], table()).front().entry);
 
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -272,6 +343,10 @@ int main(int argc, char *argv[])
              "ms", "value well under 16 ms");
     printRow("show hit: longest description, \"、\" in red", ns("hit/longest") / 1e6, ns("floor/hit/plain-text") / 1e6,
              "ms", "value well under 16 ms");
+    printRow("show the entry with the most links", ns("links/show") / 1e6, ns("floor/links/plain-text") / 1e6, "ms",
+             "value well under 16 ms");
+    printRow("follow a link", ns("links/follow") / 1e6, ns("floor/links/target-plain-text") / 1e6, "ms",
+             "value well under 16 ms");
     printRow("start-up to the window shown", program.milliseconds, empty.milliseconds, "ms", "ratio <= 1.5");
     printRow("peak resident memory", program.peakKilobytes / 1024, empty.peakKilobytes / 1024, "MB",
              "value <= floor + 3 x content");
