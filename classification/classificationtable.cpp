@@ -17,14 +17,18 @@ ClassificationTable::ClassificationTable(const std::vector<ParsedEntry> &entries
 {
     m_ownedNodeTextOffsets.push_back(0);
     m_ownedDescriptionOffsets.push_back(0);
+    m_ownedEnglishNameOffsets.push_back(0);
     for (const ParsedEntry &entry : entries) {
         m_ownedNodeTexts += QString::fromStdString(entry.nodeText);
         m_ownedDescriptions += QString::fromStdString(entry.description);
+        m_ownedEnglishNames += QString::fromStdString(entry.englishName);
         m_ownedLevels.push_back(static_cast<unsigned char>(entry.level));
         m_ownedNodeTextOffsets.push_back(static_cast<int>(m_ownedNodeTexts.size()));
         m_ownedDescriptionOffsets.push_back(static_cast<int>(m_ownedDescriptions.size()));
+        m_ownedEnglishNameOffsets.push_back(static_cast<int>(m_ownedEnglishNames.size()));
     }
-    build({m_ownedNodeTexts, m_ownedDescriptions, m_ownedLevels, m_ownedNodeTextOffsets, m_ownedDescriptionOffsets});
+    build({m_ownedNodeTexts, m_ownedDescriptions, m_ownedEnglishNames, m_ownedLevels, m_ownedNodeTextOffsets,
+           m_ownedDescriptionOffsets, m_ownedEnglishNameOffsets});
 }
 
 QStringView ClassificationTable::nodeText(int entry) const
@@ -47,6 +51,15 @@ int ClassificationTable::entryOfCode(QStringView code) const
     const auto found = std::lower_bound(m_itemsByCode.begin(), m_itemsByCode.end(), code,
                                         [this](int entry, QStringView c) { return this->code(entry) < c; });
     return found != m_itemsByCode.end() && this->code(*found) == code ? *found : -1;
+}
+
+int ClassificationTable::ancestor(int entry, int level) const
+{
+    if (this->level(entry) < level)
+        return -1;
+    while (this->level(entry) > level)
+        entry = parent(entry);
+    return entry;
 }
 
 int ClassificationTable::childCount(int entry) const
@@ -93,11 +106,13 @@ void ClassificationTable::build(const RawContent &content)
 
     std::vector<TextColumn::Range> nameRanges(count);
     std::vector<TextColumn::Range> descriptionRanges(count);
+    std::vector<TextColumn::Range> englishRanges(count);
     DivisionNames.assign(count, {});
     MajorGroupNames.assign(count, {});
     GroupNames.assign(count, {});
     for (size_t i = 0; i < count; ++i) {
         descriptionRanges[i] = {content.descriptionOffsets[i], content.descriptionOffsets[i + 1]};
+        englishRanges[i] = {content.englishNameOffsets[i], content.englishNameOffsets[i + 1]};
         const qsizetype nameBegin = m_nodeTextOffsets[i];
         const bool isItem = static_cast<int>(i) >= m_principleCount;
         nameRanges[i] = {nameBegin, isItem ? m_nodeTextOffsets[i + 1] : nameBegin};
@@ -117,6 +132,7 @@ void ClassificationTable::build(const RawContent &content)
     std::iota(m_itemsByCode.begin(), m_itemsByCode.end(), m_principleCount);
     std::sort(m_itemsByCode.begin(), m_itemsByCode.end(), [this](int a, int b) { return code(a) < code(b); });
     Descriptions = TextColumn(content.descriptions, std::move(descriptionRanges));
+    EnglishNames = TextColumn(content.englishNames, std::move(englishRanges));
 }
 
 } // namespace jsic

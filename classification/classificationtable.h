@@ -12,15 +12,17 @@ namespace jsic {
 
 struct ParsedEntry;
 
-// The content as the build compiles it in: every entry's node text and description back to back,
-// with offsets (EntryCount + 1 of each) into those buffers.
+// The content as the build compiles it in: every entry's node text, description and English name
+// back to back, with offsets (EntryCount + 1 of each) into those buffers.
 struct RawContent
 {
     QStringView nodeTexts;
     QStringView descriptions;
+    QStringView englishNames;
     std::span<const unsigned char> levels;
     std::span<const int> nodeTextOffsets;
     std::span<const int> descriptionOffsets;
+    std::span<const int> englishNameOffsets;
 };
 
 // The whole classification, constant once built. Entries are addressed by their pre-order
@@ -45,6 +47,7 @@ public:
 
     TextColumn ItemNames;                     // own node text; empty for principle entries
     TextColumn Descriptions;                  // text of the description pane, CR LF line breaks
+    TextColumn EnglishNames;                  // "Rice farming"; empty for principle entries
     std::vector<QStringView> DivisionNames;   // node text of the ancestor-or-self at level 0
     std::vector<QStringView> MajorGroupNames; // ... at level 1, empty above it
     std::vector<QStringView> GroupNames;      // ... at level 2, empty above it
@@ -62,6 +65,8 @@ public:
     // Tree shape. `parent` is -1 for a root; -1 stands for the invisible root in `childCount`
     // and `child`. `row` is an entry's position among its siblings.
     int parent(int entry) const { return m_parents[static_cast<size_t>(entry)]; }
+    // The ancestor-or-self of `entry` at `level`, or -1 where the entry is above that level.
+    int ancestor(int entry, int level) const;
     int row(int entry) const { return m_rows[static_cast<size_t>(entry)]; }
     int childCount(int entry) const;
     int child(int entry, int row) const;
@@ -71,9 +76,11 @@ private:
 
     QString m_ownedNodeTexts;
     QString m_ownedDescriptions;
+    QString m_ownedEnglishNames;
     std::vector<unsigned char> m_ownedLevels;
     std::vector<int> m_ownedNodeTextOffsets;
     std::vector<int> m_ownedDescriptionOffsets;
+    std::vector<int> m_ownedEnglishNameOffsets;
 
     QStringView m_nodeTexts;
     std::span<const int> m_nodeTextOffsets;

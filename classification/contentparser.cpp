@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cctype>
-#include <optional>
+#include <map>
 
 namespace jsic {
 
@@ -180,6 +180,75 @@ ParseResult parseContent(std::string_view text)
     if (auto error = closeTo(0))
         return *error;
     return entries;
+}
+
+std::optional<ParseError> addEnglishNames(std::string_view text, std::vector<ParsedEntry> &entries)
+{
+    if (!text.empty() && text.back() != '\n')
+        return errorAt(0, "the file does not end with a line break");
+
+    struct Line
+    {
+        int number;
+        std::string_view code;
+        std::string_view name;
+    };
+    std::vector<Line> lines;
+    std::map<std::string_view, int> firstLineOf;
+    int lineNumber = 0;
+    for (size_t lineStart = 0; lineStart < text.size();) {
+        const size_t lineEnd = text.find('\n', lineStart);
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        ++lineNumber;
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (!isValidUtf8(line))
+            return errorAt(lineNumber, "the line is not valid UTF-8");
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size() ||
+            line.find('\t', tab + 1) != std::string_view::npos)
+            return errorAt(lineNumber, "expected a code and an English name separated by a tab");
+        const Line parsed{lineNumber, line.substr(0, tab), line.substr(tab + 1)};
+        for (char c : parsed.name) {
+            if (static_cast<unsigned char>(c) < 0x20)
+                return errorAt(lineNumber, "the English name holds a control character");
+        }
+        lines.push_back(parsed);
+        firstLineOf.emplace(parsed.code, lineNumber);
+    }
+
+    std::map<std::string_view, size_t> itemOf; // code -> index into entries
+    size_t next = 0;                           // the item whose name is due
+    while (next < entries.size() && (next == 0 || entries[next].level > 0))
+        ++next; // the principle entries have no code and no English name
+    for (size_t i = next; i < entries.size(); ++i)
+        itemOf.emplace(codeOf(entries[i].nodeText), i);
+
+    std::map<std::string_view, int> named; // code -> line
+    for (const Line &line : lines) {
+        const auto item = itemOf.find(line.code);
+        if (item == itemOf.end())
+            return errorAt(line.number, "the code " + std::string(line.code) + " names no item of the content");
+        if (const auto earlier = named.find(line.code); earlier != named.end())
+            return errorAt(line.number, "the code " + std::string(line.code) + " is repeated (first on line " +
+                                            std::to_string(earlier->second) + ")");
+        if (item->second != next) {
+            const std::string due(codeOf(entries[next].nodeText));
+            const auto dueLine = firstLineOf.find(due);
+            if (dueLine != firstLineOf.end() && dueLine->second > line.number)
+                return errorAt(line.number, "the code " + std::string(line.code) + " is out of order (" + due +
+                                                " comes before it)");
+            return errorAt(line.number, "the item " + due + " has no English name");
+        }
+        entries[next].englishName = std::string(line.name);
+        named.emplace(line.code, line.number);
+        ++next;
+    }
+    if (next < entries.size())
+        return errorAt(0, "the item " + std::string(codeOf(entries[next].nodeText)) + " and those after it have no "
+                                                                                      "English name");
+    return std::nullopt;
 }
 
 std::string formatError(std::string_view fileName, const ParseError &error)

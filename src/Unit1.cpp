@@ -474,7 +474,10 @@ void TForm1::search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn 
     ListView1->setRowCount(static_cast<int>(hits.size()));
     for (size_t k = 0; k < hits.size(); ++k) {
         HitTable[k + 1] = hits[k];
-        ListView1->setItem(static_cast<int>(k), 0, new QTableWidgetItem(unowned(m_table.ItemNames[hits[k]])));
+        auto *row = new QTableWidgetItem(unowned(m_table.ItemNames[hits[k]]));
+        if (const QStringView english = m_table.EnglishNames[hits[k]]; !english.isEmpty())
+            row->setToolTip(unowned(english));
+        ListView1->setItem(static_cast<int>(k), 0, row);
     }
     const int count = static_cast<int>(hits.size());
     setCaption(Label3, count <= HitLimit ? u"ヒット件数 ＝ "_s + QString::number(count)
@@ -552,11 +555,18 @@ void TForm1::showHitList(bool shown)
     TreeView1->setEnabled(!shown);
 }
 
+// The bars name the entry's division, major group and group; their tool tips give the English
+// names of the same.
 void TForm1::showHeaderBars(int entry)
 {
     setCaption(Panel4, m_table.DivisionNames[static_cast<size_t>(entry)]);
     setCaption(Panel5, m_table.MajorGroupNames[static_cast<size_t>(entry)]);
     setCaption(Panel6, m_table.GroupNames[static_cast<size_t>(entry)]);
+    const std::array bars{Panel4, Panel5, Panel6};
+    for (size_t level = 0; level < bars.size(); ++level) {
+        const int ancestor = m_table.ancestor(entry, static_cast<int>(level));
+        bars[level]->setToolTip(ancestor < 0 ? QString() : unowned(m_table.EnglishNames[ancestor]));
+    }
 }
 
 // Sets the pane's text as the control-text rule has it: the text the pane holds already is left
@@ -706,5 +716,7 @@ void TForm1::showCopyMenu(const QAbstractItemView *view, QPoint position)
     menu->addAction(u"項目名をコピー"_s, menu, [this, copy, entry] { copy(m_table.nodeText(entry).toString()); });
     menu->addAction(u"説明文をコピー"_s, menu,
                     [this, copy, entry] { copy(jsic::toPlatformLineBreaks(m_table.Descriptions[entry])); });
+    const QString english = m_table.EnglishNames[entry].toString();
+    menu->addAction(u"英語名をコピー"_s, menu, [copy, english] { copy(english); })->setEnabled(!english.isEmpty());
     menu->popup(view->viewport()->mapToGlobal(position));
 }

@@ -41,10 +41,17 @@ int ClassificationModel::columnCount(const QModelIndex &) const
 
 QVariant ClassificationModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    const std::optional<QString> &edited = m_editedLabels[static_cast<size_t>(entryOf(index))];
-    return edited ? *edited : m_table.nodeText(entryOf(index)).toString();
+    const int entry = entryOf(index);
+    if (role == Qt::ToolTipRole) {
+        const QStringView english = m_table.EnglishNames[entry];
+        return english.isEmpty() ? QVariant() : QVariant(english.toString());
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const std::optional<QString> &edited = m_editedLabels[static_cast<size_t>(entry)];
+    return edited ? *edited : m_table.nodeText(entry).toString();
 }
 
 bool ClassificationModel::setData(const QModelIndex &index, const QVariant &value, int role)

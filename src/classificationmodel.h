@@ -10,7 +10,8 @@ class ClassificationTable;
 }
 
 // The classification tree for a view. An index's internal id is its entry index. Labels can be
-// edited; an edit changes only the label shown, never the table.
+// edited; an edit changes only the label shown, never the table. An item's tool tip is its
+// English name.
 class ClassificationModel final : public QAbstractItemModel
 {
     Q_OBJECT

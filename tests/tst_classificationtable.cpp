@@ -27,22 +27,30 @@ private:
     const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
 };
 
-// The compiled-in table is the content file, entry for entry.
+// The compiled-in table is the content file and the English names file, entry for entry.
 void TestClassificationTable::holdsTheContentFile()
 {
     QFile file(QStringLiteral(JSIC_CONTENT_FILE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    const jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
-    const auto *entries = std::get_if<std::vector<jsic::ParsedEntry>>(&result);
+    jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
+    auto *entries = std::get_if<std::vector<jsic::ParsedEntry>>(&result);
     QVERIFY(entries);
+    QFile englishFile(QStringLiteral(JSIC_ENGLISH_FILE));
+    QVERIFY(englishFile.open(QIODevice::ReadOnly));
+    const QByteArray english = englishFile.readAll();
+    QVERIFY(!jsic::addEnglishNames(std::string_view(english.constData(), english.size()), *entries));
+
     QCOMPARE(table.EntryCount, static_cast<int>(entries->size()));
     for (int i = 0; i < table.EntryCount; ++i) {
         const jsic::ParsedEntry &entry = (*entries)[static_cast<size_t>(i)];
         QCOMPARE(table.level(i), entry.level);
         QCOMPARE(table.nodeText(i), QString::fromStdString(entry.nodeText));
         QCOMPARE(table.Descriptions[i], QString::fromStdString(entry.description));
+        QCOMPARE(table.EnglishNames[i], QString::fromStdString(entry.englishName));
+        QCOMPARE(table.EnglishNames[i].isEmpty(), i < table.principleCount());
     }
+    QCOMPARE(table.EnglishNames[table.entryOfCode(u"0111")], u"Rice farming");
 }
 
 void TestClassificationTable::countsLevels()

@@ -5,6 +5,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+std::vector<jsic::ParsedEntry> smallEntries()
+{
+    QFile file(QStringLiteral(JSIC_FIXTURES_DIR "/small.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the fixture");
+    const QByteArray text = file.readAll();
+    return std::get<std::vector<jsic::ParsedEntry>>(jsic::parseContent(std::string_view(text.constData(), text.size())));
+}
+
+} // namespace
+
 class TestContentParser : public QObject
 {
     Q_OBJECT
@@ -14,6 +27,9 @@ private Q_SLOTS:
     void rejectsFaultyContent_data();
     void rejectsFaultyContent();
     void formatsErrorsLikeACompiler();
+    void addsEnglishNames();
+    void rejectsFaultyEnglishNames_data();
+    void rejectsFaultyEnglishNames();
 };
 
 void TestContentParser::readsGoodFile()
@@ -95,6 +111,67 @@ void TestContentParser::formatsErrorsLikeACompiler()
     QCOMPARE(jsic::formatError("content.tsv", {12, "the level jumps from 1 to 3"}),
              "content.tsv:12: the level jumps from 1 to 3");
     QCOMPARE(jsic::formatError("content.tsv", {0, "the file is empty"}), "content.tsv: the file is empty");
+}
+
+void TestContentParser::addsEnglishNames()
+{
+    std::vector<jsic::ParsedEntry> entries = smallEntries();
+    QFile file(QStringLiteral(JSIC_FIXTURES_DIR "/small-en.tsv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const std::optional<jsic::ParseError> error =
+        jsic::addEnglishNames(std::string_view(text.constData(), text.size()), entries);
+    QVERIFY2(!error, error ? error->message.c_str() : "");
+    QCOMPARE(entries[0].englishName, ""); // the principle entries have none
+    QCOMPARE(entries[1].englishName, "");
+    QCOMPARE(entries[2].englishName, "AGRICULTURE AND FORESTRY");
+    QCOMPARE(entries[5].englishName, "Rice farming");
+    QCOMPARE(entries[10].englishName, "Trawl fishing");
+}
+
+void TestContentParser::rejectsFaultyEnglishNames_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("message");
+
+    // The items of small.tsv: A 01 011 0111 0112 B 03 031 0311.
+    const QByteArray head = "A\tAGRICULTURE\n01\tAGRICULTURE\n011\tCROP FARMING\n";
+    const QByteArray tail = "0111\tRice\n0112\tVegetables\nB\tFISHERIES\n03\tFISHERIES\n031\tMARINE\n0311\tTrawl\n";
+    QTest::newRow("no tab") << QByteArray("# names\nA AGRICULTURE\n") << 2 << QByteArray("separated by a tab");
+    QTest::newRow("empty name") << QByteArray("A\t\n") << 1 << QByteArray("separated by a tab");
+    QTest::newRow("two tabs") << QByteArray("A\tAGRI\tCULTURE\n") << 1 << QByteArray("separated by a tab");
+    QTest::newRow("control character") << QByteArray("A\tAGRI\rCULTURE\n") << 1
+                                       << QByteArray("holds a control character");
+    QTest::newRow("invalid UTF-8") << QByteArray("A\t\xff\n") << 1 << QByteArray("not valid UTF-8");
+    QTest::newRow("no final line break") << head + tail.chopped(1) << 0
+                                         << QByteArray("the file does not end with a line break");
+    QTest::newRow("unknown code") << head + "012\tLIVESTOCK\n" + tail << 4
+                                  << QByteArray("the code 012 names no item of the content");
+    QTest::newRow("principle entries have no code") << QByteArray("一般原則\tPRINCIPLES\n") << 1
+                                                    << QByteArray("names no item");
+    QTest::newRow("repeated code") << head + "011\tCROP\n" + tail << 4
+                                   << QByteArray("the code 011 is repeated (first on line 3)");
+    QTest::newRow("missing code") << head + tail.sliced(tail.indexOf("0112")) << 4
+                                  << QByteArray("the item 0111 has no English name");
+    QTest::newRow("out of order") << head + "0112\tVegetables\n0111\tRice\n" + tail.sliced(tail.indexOf("B"))
+                                  << 4 << QByteArray("the code 0112 is out of order (0111 comes before it)");
+    QTest::newRow("names end early") << head << 0 << QByteArray("the item 0111 and those after it have no");
+    QTest::newRow("empty file") << QByteArray() << 0 << QByteArray("the item A and those after it have no");
+}
+
+void TestContentParser::rejectsFaultyEnglishNames()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(QByteArray, message);
+
+    std::vector<jsic::ParsedEntry> entries = smallEntries();
+    const std::optional<jsic::ParseError> error =
+        jsic::addEnglishNames(std::string_view(text.constData(), text.size()), entries);
+    QVERIFY(error);
+    QCOMPARE(error->line, line);
+    QVERIFY2(error->message.find(message.toStdString()) != std::string::npos, error->message.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestContentParser)

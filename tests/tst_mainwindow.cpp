@@ -27,21 +27,31 @@ namespace {
 
 const QColor red(0xFF, 0x00, 0x00);
 
-std::unique_ptr<jsic::ClassificationTable> tableFrom(const QByteArray &text)
+QByteArray fixture(const char *name)
 {
-    const jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
-    const auto *entries = std::get_if<std::vector<jsic::ParsedEntry>>(&result);
+    QFile file(QStringLiteral(JSIC_FIXTURES_DIR "/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the fixture %s", name);
+    return file.readAll();
+}
+
+// The table of `text`, with the English names of `english` if that is not empty.
+std::unique_ptr<jsic::ClassificationTable> tableFrom(const QByteArray &text, const QByteArray &english = {})
+{
+    jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
+    auto *entries = std::get_if<std::vector<jsic::ParsedEntry>>(&result);
     if (!entries)
         qFatal("fixture: %s", std::get<jsic::ParseError>(result).message.c_str());
+    if (!english.isEmpty()) {
+        if (const auto error = jsic::addEnglishNames(std::string_view(english.constData(), english.size()), *entries))
+            qFatal("English fixture: %s", error->message.c_str());
+    }
     return std::make_unique<jsic::ClassificationTable>(*entries);
 }
 
 std::unique_ptr<jsic::ClassificationTable> smallTable()
 {
-    QFile file(QStringLiteral(JSIC_FIXTURES_DIR "/small.tsv"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read the fixture");
-    return tableFrom(file.readAll());
+    return tableFrom(fixture("small.tsv"), fixture("small-en.tsv"));
 }
 
 // One division whose `count` industries are named "作物X0", "作物X1", ...; the major groups and
@@ -211,6 +221,8 @@ private Q_SLOTS:
     void goesToBoxesAndHelp();
     void keepsCoveredTreeOutOfFocus();
     void tipsCutOffHitRows();
+    void tipsHeaderBarsInEnglish();
+    void searchesNoEnglish();
 
 private:
     void open(const jsic::ClassificationTable &table);
@@ -470,8 +482,9 @@ void TestMainWindow::tipsCutOffLabels()
         QApplication::sendEvent(TreeView1->viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    QCOMPARE(tipAt(TreeView1->model()->index(0, 0)), QString()); // "一般原則" fits
-    QCOMPARE(tipAt(TreeView1->currentIndex()), u"0111 米作農業"_s);
+    QCOMPARE(tipAt(TreeView1->model()->index(0, 0)), QString()); // "一般原則" fits, and has no English name
+    QCOMPARE(tipAt(nodeOf(2)), u"AGRICULTURE AND FORESTRY"_s);   // fits: the English name alone
+    QCOMPARE(tipAt(TreeView1->currentIndex()), u"0111 米作農業\nRice farming"_s);
     tipAt(TreeView1->model()->index(0, 0));
     QTRY_VERIFY(!QToolTip::isVisible());
 }
@@ -942,6 +955,9 @@ void TestMainWindow::copiesFromTheMenu_data()
     QTest::newRow("principle node text") << false << 1 << u"項目名をコピー"_s << u"第１項　産業の定義"_s;
     QTest::newRow("hit row code") << true << 6 << u"コードをコピー"_s << u"0112"_s;
     QTest::newRow("hit row description") << true << 6 << u"説明文をコピー"_s << description;
+    QTest::newRow("English name") << false << 6 << u"英語名をコピー"_s << u"Vegetable farming"_s;
+    QTest::newRow("hit row English name") << true << 6 << u"英語名をコピー"_s << u"Vegetable farming"_s;
+    QTest::newRow("principle: no English name") << false << 1 << u"英語名をコピー"_s << QString();
 }
 
 void TestMainWindow::copiesFromTheMenu()
@@ -1083,8 +1099,39 @@ void TestMainWindow::tipsCutOffHitRows()
         QApplication::sendEvent(ListView1->viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    QCOMPARE(tipAt(1), QString()); // "01 農業" fits
-    QCOMPARE(tipAt(4), u"0112 野菜作農業"_s);
+    QCOMPARE(tipAt(1), u"AGRICULTURE"_s); // "01 農業" fits
+    QCOMPARE(tipAt(4), u"0112 野菜作農業\nVegetable farming"_s);
+}
+
+void TestMainWindow::tipsHeaderBarsInEnglish()
+{
+    select(5);
+    QCOMPARE(Panel4->toolTip(), u"AGRICULTURE AND FORESTRY"_s);
+    QCOMPARE(Panel5->toolTip(), u"AGRICULTURE"_s);
+    QCOMPARE(Panel6->toolTip(), u"CROP FARMING"_s);
+    select(7); // a division: its own name, nothing below
+    QCOMPARE(Panel4->toolTip(), u"FISHERIES"_s);
+    QCOMPARE(Panel5->toolTip(), QString());
+    QCOMPARE(Panel6->toolTip(), QString());
+    select(1); // principle entries have none
+    QCOMPARE(Panel4->toolTip(), QString());
+}
+
+void TestMainWindow::searchesNoEnglish()
+{
+    m_form.reset();
+    open(jsic::ClassificationTable::builtIn());
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    const QString english = table.EnglishNames[table.entryOfCode(u"0111")].toString();
+    QCOMPARE(english, u"Rice farming"_s);
+    for (QLineEdit *box : {Edit1, Edit2}) {
+        typeInto(box, english);
+        QCOMPARE(ListView1->rowCount(), 0);
+        QCOMPARE(Label3->text(), u"ヒット件数 ＝ 0"_s);
+        QTest::keyClick(box, Qt::Key_Escape);
+    }
+    select(table.entryOfCode(u"0111"));
+    QVERIFY(!RichEdit1->toPlainText().contains(english)); // nor does the pane show it
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -22,12 +22,12 @@ namespace {
 const jsic::ClassificationTable &linkTable()
 {
     static const jsic::ClassificationTable table(std::vector<jsic::ParsedEntry>{
-        {0, "一般原則", "", 0},
-        {0, "A 農業", "", 0},
-        {1, "01 農業", "", 0},
-        {2, "011 耕種農業", "", 0},
-        {3, "0111 米作農業", "", 0},
-        {3, "0112 野菜作農業", "", 0},
+        {0, "一般原則", "", 0, ""},
+        {0, "A 農業", "", 0, ""},
+        {1, "01 農業", "", 0, ""},
+        {2, "011 耕種農業", "", 0, ""},
+        {3, "0111 米作農業", "", 0, ""},
+        {3, "0112 野菜作農業", "", 0, ""},
     });
     return table;
 }
