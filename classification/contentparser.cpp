@@ -26,18 +26,41 @@ bool hasCodeShape(int level, std::string_view code)
     return code.size() == static_cast<size_t>(level) + 1 && isDigits(code);
 }
 
+// Well-formed UTF-8 only: no overlong form ("C0 80"), no encoded surrogate ("ED A0 80"), nothing
+// above U+10FFFF. The generator writes the text into C++ literals, which a compiler rejects with
+// a message that names neither the file nor the line.
 bool isValidUtf8(std::string_view s)
 {
     for (size_t i = 0; i < s.size();) {
         const auto lead = static_cast<unsigned char>(s[i]);
-        const size_t length = lead < 0x80           ? 1
-                              : (lead >> 5) == 0x6  ? 2
-                              : (lead >> 4) == 0xE  ? 3
-                              : (lead >> 3) == 0x1E ? 4
-                                                    : 0;
-        if (length == 0 || i + length > s.size())
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the range of its second byte, which rules out the
+        // overlong forms, the surrogates and the values past U+10FFFF.
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
             return false;
-        for (size_t k = 1; k < length; ++k) {
+        }
+        if (i + length > s.size())
+            return false;
+        const auto second = static_cast<unsigned char>(s[i + 1]);
+        if (second < low || second > high)
+            return false;
+        for (size_t k = 2; k < length; ++k) {
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
                 return false;
         }

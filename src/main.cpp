@@ -3,14 +3,75 @@
 #include "classificationtable.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Qt ends the process when no platform plugin can start, as where there is no display to connect
+// to. Until the application object stands, such a fault ends the program with a plain message
+// instead of an abort; everything else is printed as Qt prints it.
+QtMessageHandler qtHandler = nullptr;
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        qtHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n%s: cannot start: the program needs a graphical display (is DISPLAY set?)\n",
+                 qPrintable(message), JSIC_PROGRAM);
+    std::exit(EXIT_FAILURE);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
     // The application's title: error boxes carry it.
     QCoreApplication::setApplicationName(u"産業分類"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(JSIC_VERSION));
+
+    // The command line is read before the application object is made, so that --help and
+    // --version need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString program = QStringLiteral(JSIC_PROGRAM);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"日本標準産業分類の閲覧・検索 (Japan Standard Industrial Classification browser)"_s);
+    const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
+    const QCommandLineOption version({u"v"_s, u"version"_s}, u"版を表示します (show the version)"_s);
+    parser.addOptions({help, version});
+    // The parser names the program from the application object, which does not exist yet.
+    const QString helpText = parser.helpText().replace(u"<executable_name>"_s, program);
+    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
+        const QString error = parser.positionalArguments().isEmpty()
+                                  ? parser.errorText()
+                                  : u"Unexpected argument '%1'."_s.arg(parser.positionalArguments().constFirst());
+        std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(program), qPrintable(error),
+                     qPrintable(helpText.section(u'\n', 0, 0)));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(helpText), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(program), JSIC_VERSION);
+        return 0;
+    }
+
+    qtHandler = qInstallMessageHandler(startupMessageHandler);
+    QApplication application(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    QGuiApplication::setDesktopFileName(QStringLiteral(JSIC_APP_ID));
+    QApplication::setWindowIcon(QIcon(u":/icon.svg"_s));
     TForm1 form(jsic::ClassificationTable::builtIn());
     form.show();
     return application.exec();

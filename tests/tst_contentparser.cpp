@@ -26,6 +26,7 @@ private Q_SLOTS:
     void readsGoodFile();
     void rejectsFaultyContent_data();
     void rejectsFaultyContent();
+    void acceptsWellFormedUtf8();
     void formatsErrorsLikeACompiler();
     void addsEnglishNames();
     void rejectsFaultyEnglishNames_data();
@@ -90,7 +91,19 @@ void TestContentParser::rejectsFaultyContent_data()
         << root + division + division << 2 << QByteArray("the item \"A 農業\" has no children");
     QTest::newRow("group without children at the end")
         << root + division + majorGroup + group << 4 << QByteArray("the item \"011 耕種農業\" has no children");
-    QTest::newRow("invalid UTF-8") << root + "0\tA \xff\t\\n\n" << 2 << QByteArray("not valid UTF-8");
+    // Ill-formed UTF-8 fails at its line; the compiler would otherwise reject the generated source.
+    const auto withBytes = [&root](const char *bytes) {
+        return root + "0\tA " + QByteArray(bytes) + "\t大分類 A\\n\n";
+    };
+    QTest::newRow("invalid UTF-8") << withBytes("\xff") << 2 << QByteArray("the line is not valid UTF-8");
+    QTest::newRow("overlong NUL") << withBytes("\xc0\x80") << 2 << QByteArray("the line is not valid UTF-8");
+    QTest::newRow("overlong three bytes") << withBytes("\xe0\x80\xaf") << 2 << QByteArray("not valid UTF-8");
+    QTest::newRow("overlong four bytes") << withBytes("\xf0\x8f\xbf\xbf") << 2 << QByteArray("not valid UTF-8");
+    QTest::newRow("encoded surrogate") << withBytes("\xed\xa0\x80") << 2 << QByteArray("not valid UTF-8");
+    QTest::newRow("above U+10FFFF") << withBytes("\xf4\x90\x80\x80") << 2 << QByteArray("not valid UTF-8");
+    QTest::newRow("lead byte past F4") << withBytes("\xf5\x80\x80\x80") << 2 << QByteArray("not valid UTF-8");
+    QTest::newRow("truncated sequence") << withBytes("\xe6\x97") << 2 << QByteArray("not valid UTF-8");
+    QTest::newRow("stray continuation byte") << withBytes("\x80") << 2 << QByteArray("not valid UTF-8");
 }
 
 void TestContentParser::rejectsFaultyContent()
@@ -104,6 +117,17 @@ void TestContentParser::rejectsFaultyContent()
     QVERIFY(error);
     QCOMPARE(error->line, line);
     QVERIFY2(error->message.find(message.toStdString()) != std::string::npos, error->message.c_str());
+}
+
+// The boundaries of each sequence length, just inside the ranges the faulty rows step out of.
+void TestContentParser::acceptsWellFormedUtf8()
+{
+    for (const char *bytes : {"\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xee\x80\x80",
+                              "\xef\xbf\xbf", "\xf0\x90\x80\x80", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"}) {
+        const QByteArray text = "0\t一般原則" + QByteArray(bytes) + "\t●" + QByteArray(bytes) + "\\n\n";
+        const jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
+        QVERIFY2(std::holds_alternative<std::vector<jsic::ParsedEntry>>(result), bytes);
+    }
 }
 
 void TestContentParser::formatsErrorsLikeACompiler()
