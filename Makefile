@@ -1,11 +1,15 @@
 # `make run` and `make test` install the Debian packages that are missing (through setup.sh, which
 # also sets up a machine that has no make yet), build, and then start the program or run the whole
 # test suite. `make bench` does the same for the benchmarks and prints their table, `make package`
-# builds a Debian package (.deb) in the build directory.
+# builds a Debian package (.deb) in the build directory. `make fuzz` runs each fuzz target for
+# FUZZ_SECONDS seconds; `make sanitize` runs the whole test suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 
 BUILD_DIR ?= build
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := content textsearch integer links
 
-.PHONY: deps build run test bench package
+.PHONY: deps build run test bench package fuzz sanitize
 
 deps:
 	@sh setup.sh install build
@@ -30,3 +34,28 @@ bench: deps
 package: build
 	@sh setup.sh install package
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# Each target starts from its corpus in fuzz/corpus and keeps what it finds in the build
+# directory; an input that breaks a target is written there as crash-* (add it to the corpus).
+fuzz:
+	@sh setup.sh install build fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJSIC_FUZZ=ON
+	cmake --build $(BUILD_DIR)-fuzz -j$$(nproc) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for target in $(FUZZ_TARGETS); do \
+		log=$(BUILD_DIR)-fuzz/fuzz_$$target.log; \
+		mkdir -p $(BUILD_DIR)-fuzz/corpus/$$target; \
+		echo "== fuzz_$$target for $(FUZZ_SECONDS) s"; \
+		$(BUILD_DIR)-fuzz/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=$(BUILD_DIR)-fuzz/ $(BUILD_DIR)-fuzz/corpus/$$target fuzz/corpus/$$target > $$log 2>&1; \
+		status=$$?; \
+		grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' $$log; \
+		if [ $$status -ne 0 ]; then tail -n 40 $$log; exit 1; fi; \
+	done
+
+sanitize: deps
+	@sh setup.sh install test fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJSIC_SANITIZE=ON
+	cmake --build $(BUILD_DIR)-sanitize -j$$(nproc)
+	cd $(BUILD_DIR)-sanitize && QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure

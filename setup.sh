@@ -7,7 +7,7 @@
 #   sh setup.sh bench    install what is missing, build, and run the benchmarks
 #
 # Run it as root, or as a user who may use sudo. "sh setup.sh install GROUP..." installs the
-# missing packages of the groups named (build, test, bench, package) and nothing more; the
+# missing packages of the groups named (build, test, bench, package, fuzz) and nothing more; the
 # Makefile uses it, so that `make run`, `make test` and `make package` set up a machine that has
 # make.
 set -eu
@@ -17,6 +17,7 @@ packages_build="make g++ cmake qt6-base-dev libqt6svg6 fonts-ipafont-gothic"
 packages_test="desktop-file-utils appstream"
 packages_bench="libbenchmark-dev"
 packages_package="dpkg-dev file"
+packages_fuzz="clang libclang-rt-14-dev"
 
 reason() {
     case $1 in
@@ -29,12 +30,13 @@ reason() {
     appstream) echo "to check the AppStream metadata in the tests" ;;
     libbenchmark-dev) echo "Google Benchmark, for the benchmarks" ;;
     dpkg-dev | file) echo "to build the Debian package" ;;
+    clang | libclang-rt-14-dev) echo "clang and its libFuzzer and sanitizer runtimes, for fuzzing" ;;
     *) echo "needed by the build" ;;
     esac
 }
 
 usage() {
-    echo "usage: sh setup.sh run | test | bench | install GROUP... (GROUP: build, test, bench, package)" >&2
+    echo "usage: sh setup.sh run | test | bench | install GROUP... (GROUP: build, test, bench, package, fuzz)" >&2
     exit 2
 }
 
@@ -44,6 +46,7 @@ packages_of() {
     test) echo "$packages_test" ;;
     bench) echo "$packages_bench" ;;
     package) echo "$packages_package" ;;
+    fuzz) echo "$packages_fuzz" ;;
     *) usage ;;
     esac
 }
