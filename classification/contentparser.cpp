@@ -1,5 +1,6 @@
 #include "contentparser.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -108,6 +109,33 @@ ParseError errorAt(int line, std::string message)
     return ParseError{line, std::move(message)};
 }
 
+// Reads a file's lines one by one, skipping empty lines and '#' comments; `number` is the line
+// last read, counted from 1.
+class DataLines
+{
+public:
+    explicit DataLines(std::string_view text) : m_text(text) {}
+
+    std::optional<std::string_view> next()
+    {
+        while (m_start < m_text.size()) {
+            const size_t end = std::min(m_text.find('\n', m_start), m_text.size());
+            const std::string_view line = m_text.substr(m_start, end - m_start);
+            m_start = end + 1;
+            ++number;
+            if (!line.empty() && line.front() != '#')
+                return line;
+        }
+        return std::nullopt;
+    }
+
+    int number = 0;
+
+private:
+    std::string_view m_text;
+    size_t m_start = 0;
+};
+
 } // namespace
 
 ParseResult parseContent(std::string_view text)
@@ -131,15 +159,10 @@ ParseResult parseContent(std::string_view text)
         }
         return std::nullopt;
     };
-    int lineNumber = 0;
-    size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        const size_t lineEnd = text.find('\n', lineStart);
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-        ++lineNumber;
-        if (line.empty() || line.front() == '#')
-            continue;
+    DataLines lines(text);
+    while (const std::optional<std::string_view> next = lines.next()) {
+        const std::string_view line = *next;
+        const int lineNumber = lines.number;
         if (!isValidUtf8(line))
             return errorAt(lineNumber, "the line is not valid UTF-8");
 
@@ -218,14 +241,10 @@ std::optional<ParseError> addEnglishNames(std::string_view text, std::vector<Par
     };
     std::vector<Line> lines;
     std::map<std::string_view, int> firstLineOf;
-    int lineNumber = 0;
-    for (size_t lineStart = 0; lineStart < text.size();) {
-        const size_t lineEnd = text.find('\n', lineStart);
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-        ++lineNumber;
-        if (line.empty() || line.front() == '#')
-            continue;
+    DataLines dataLines(text);
+    while (const std::optional<std::string_view> next = dataLines.next()) {
+        const std::string_view line = *next;
+        const int lineNumber = dataLines.number;
         if (!isValidUtf8(line))
             return errorAt(lineNumber, "the line is not valid UTF-8");
         const size_t tab = line.find('\t');
