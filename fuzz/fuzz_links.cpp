@@ -54,23 +54,35 @@ bool endsLine(QChar c)
 
 std::vector<jsic::Link> reference(QStringView text)
 {
+    // For every position, the nearest bracket or line break at or before it, and at or after it
+    // (-1 and size for none), so that each run looks outward in one step.
+    const qsizetype size = text.size();
+    std::vector<qsizetype> left(static_cast<size_t>(size));
+    std::vector<qsizetype> right(static_cast<size_t>(size));
+    for (qsizetype p = 0, last = -1; p < size; ++p) {
+        if (isBracket(text[p]) || endsLine(text[p]))
+            last = p;
+        left[static_cast<size_t>(p)] = last;
+    }
+    for (qsizetype p = size - 1, next = size; p >= 0; --p) {
+        if (isBracket(text[p]) || endsLine(text[p]))
+            next = p;
+        right[static_cast<size_t>(p)] = next;
+    }
+
     std::vector<jsic::Link> links;
-    for (qsizetype start = 0; start < text.size();) {
+    for (qsizetype start = 0; start < size;) {
         if (!isCodeCharacter(text[start])) {
             ++start;
             continue;
         }
         qsizetype end = start;
-        while (end < text.size() && isCodeCharacter(text[end]))
+        while (end < size && isCodeCharacter(text[end]))
             ++end;
-        qsizetype before = start - 1;
-        while (before >= 0 && !isBracket(text[before]) && !endsLine(text[before]))
-            --before;
-        qsizetype after = end;
-        while (after < text.size() && !isBracket(text[after]) && !endsLine(text[after]))
-            ++after;
+        const qsizetype before = left[static_cast<size_t>(start)];
+        const qsizetype after = end < size ? right[static_cast<size_t>(end)] : size;
         const bool opened = before >= 0 && (text[before] == u'[' || text[before] == u'［');
-        const bool closed = after < text.size() && (text[after] == u']' || text[after] == u'］');
+        const bool closed = after < size && (text[after] == u']' || text[after] == u'］');
         const int entry = table().entryOfCode(text.sliced(start, end - start));
         if (opened && closed && entry >= 0)
             links.push_back({start, end - start, entry});
