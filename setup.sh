@@ -5,6 +5,7 @@
 #   sh setup.sh run      install what is missing, build, and start the program
 #   sh setup.sh test     install what is missing, build, and run the whole test suite
 #   sh setup.sh bench    install what is missing, build, and run the benchmarks
+#   sh setup.sh package | fuzz | sanitize    the same for the Makefile's other targets
 #
 # Run it as root, or as a user who may use sudo. "sh setup.sh install GROUP..." installs the
 # missing packages of the groups named (build, test, bench, package, fuzz) and nothing more; the
@@ -36,7 +37,8 @@ reason() {
 }
 
 usage() {
-    echo "usage: sh setup.sh run | test | bench | install GROUP... (GROUP: build, test, bench, package, fuzz)" >&2
+    echo "usage: sh setup.sh run | test | bench | package | fuzz | sanitize [MAKE ARGUMENTS]" >&2
+    echo "       sh setup.sh install GROUP... (GROUP: build, test, bench, package, fuzz)" >&2
     exit 2
 }
 
@@ -106,20 +108,15 @@ case $command in
 install)
     [ $# -ge 1 ] || usage
     install_groups "$@"
+    exit 0
     ;;
-run)
-    install_groups build
-    exec make run
-    ;;
-test)
-    install_groups build test
-    exec make test
-    ;;
-bench)
-    install_groups build bench
-    exec make bench
-    ;;
-*)
-    usage
-    ;;
+run) install_groups build ;;
+test) install_groups build test ;;
+bench) install_groups build bench ;;
+package) install_groups build package ;;
+fuzz) install_groups build fuzz ;;
+sanitize) install_groups build test fuzz ;;
+*) usage ;;
 esac
+# What follows the command goes to make: sh setup.sh fuzz FUZZ_SECONDS=20
+exec make "$command" "$@"
