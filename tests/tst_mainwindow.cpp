@@ -2,6 +2,7 @@
 
 #include "classificationtable.h"
 #include "contentparser.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -125,14 +126,6 @@ double pointSizeAt(const QTextDocument *document, int position)
                                                           : document->defaultFont().pointSizeF();
 }
 
-// Types text the way a keyboard or input method delivers it, one character at a time, Japanese
-// included (QTest::keyClicks takes ASCII only).
-void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 QString paneText(const QTextEdit *pane)
 {
     return pane->toPlainText();
@@ -168,7 +161,7 @@ struct BoxWatcher
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, private WindowControls
 {
     Q_OBJECT
 
@@ -236,17 +229,6 @@ private:
     std::unique_ptr<jsic::ClassificationTable> m_small;
     const jsic::ClassificationTable *m_table = nullptr; // the one the window shows
     std::unique_ptr<TForm1> m_form;
-    QTreeView *TreeView1 = nullptr;
-    QTableWidget *ListView1 = nullptr;
-    QTextEdit *RichEdit1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Panel4 = nullptr;
-    QLabel *Panel5 = nullptr;
-    QLabel *Panel6 = nullptr;
 };
 
 void TestMainWindow::initTestCase()
@@ -271,19 +253,7 @@ void TestMainWindow::open(const jsic::ClassificationTable &table)
     m_form = std::make_unique<TForm1>(table);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    TreeView1 = m_form->findChild<QTreeView *>(u"TreeView1"_s);
-    ListView1 = m_form->findChild<QTableWidget *>(u"ListView1"_s);
-    RichEdit1 = m_form->findChild<QTextEdit *>(u"RichEdit1"_s);
-    Edit1 = m_form->findChild<QLineEdit *>(u"Edit1"_s);
-    Edit2 = m_form->findChild<QLineEdit *>(u"Edit2"_s);
-    Button1 = m_form->findChild<QPushButton *>(u"Button1"_s);
-    ComboBox1 = m_form->findChild<QComboBox *>(u"ComboBox1"_s);
-    Label3 = m_form->findChild<QLabel *>(u"Label3"_s);
-    Panel4 = m_form->findChild<QLabel *>(u"Panel4"_s);
-    Panel5 = m_form->findChild<QLabel *>(u"Panel5"_s);
-    Panel6 = m_form->findChild<QLabel *>(u"Panel6"_s);
-    QVERIFY(TreeView1 && ListView1 && RichEdit1 && Edit1 && Edit2 && Button1 && ComboBox1 && Label3 && Panel4 &&
-            Panel5 && Panel6);
+    QVERIFY(find(m_form.get()));
 }
 
 QModelIndex TestMainWindow::nodeOf(int entry) const

@@ -1,19 +1,12 @@
 #include "Unit1.h"
 
 #include "classificationtable.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QInputMethodEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRandomGenerator>
-#include <QTableWidget>
-#include <QTest>
-#include <QTextEdit>
 #include <QTimer>
-#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +14,7 @@ using namespace Qt::StringLiterals;
 // JSIC_EVENT_COUNT another number of events). After every event the window keeps the rules of
 // its search: at most one box holds text, the list holds at most 201 rows, and while it shows, its
 // rows are those of a plain scan of the table for the box's text and the hit count agrees.
-class TestRandomEvents : public QObject
+class TestRandomEvents : public QObject, private WindowControls
 {
     Q_OBJECT
 
@@ -34,19 +27,10 @@ private:
     QWidget *anyPane();
     QPoint anyPoint(const QWidget *widget);
     QString anyText();
-    void typeText(QWidget *widget, const QString &text);
 
     QRandomGenerator m_random;
     const jsic::ClassificationTable &m_table = jsic::ClassificationTable::builtIn();
     std::unique_ptr<TForm1> m_form;
-    QTreeView *TreeView1 = nullptr;
-    QTableWidget *ListView1 = nullptr;
-    QTextEdit *RichEdit1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLabel *Label3 = nullptr;
 };
 
 void TestRandomEvents::keepsTheSearchRules()
@@ -61,14 +45,7 @@ void TestRandomEvents::keepsTheSearchRules()
     m_form = std::make_unique<TForm1>(m_table);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    TreeView1 = m_form->findChild<QTreeView *>(u"TreeView1"_s);
-    ListView1 = m_form->findChild<QTableWidget *>(u"ListView1"_s);
-    RichEdit1 = m_form->findChild<QTextEdit *>(u"RichEdit1"_s);
-    Edit1 = m_form->findChild<QLineEdit *>(u"Edit1"_s);
-    Edit2 = m_form->findChild<QLineEdit *>(u"Edit2"_s);
-    Button1 = m_form->findChild<QPushButton *>(u"Button1"_s);
-    ComboBox1 = m_form->findChild<QComboBox *>(u"ComboBox1"_s);
-    Label3 = m_form->findChild<QLabel *>(u"Label3"_s);
+    QVERIFY(find(m_form.get()));
 
     // The font-size selector answers a non-integer with a modal error box: close it at once.
     QTimer closer;
@@ -235,13 +212,6 @@ QString TestRandomEvents::anyText()
     if (m_random.bounded(5) == 0)
         return QString(QChar(static_cast<char16_t>(0x3041 + m_random.bounded(0x9FA0 - 0x3041))));
     return words[m_random.bounded(words.size())];
-}
-
-// Types text as a keyboard or input method delivers it, one character at a time.
-void TestRandomEvents::typeText(QWidget *widget, const QString &text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QTEST_MAIN(TestRandomEvents)
