@@ -119,17 +119,21 @@ void showHit(benchmark::State &state)
     }
 }
 
+// Computed once: it reads every description.
 int mostLinks()
 {
-    int most = 0;
-    size_t count = 0;
-    for (int i = 0; i < table().EntryCount; ++i) {
-        if (const size_t links = jsic::findLinks(table().Descriptions[i], table()).size(); links > count) {
-            most = i;
-            count = links;
+    static const int entry = [] {
+        int most = 0;
+        size_t count = 0;
+        for (int i = 0; i < table().EntryCount; ++i) {
+            if (const size_t links = jsic::findLinks(table().Descriptions[i], table()).size(); links > count) {
+                most = i;
+                count = links;
+            }
         }
-    }
-    return most;
+        return most;
+    }();
+    return entry;
 }
 
 QModelIndex nodeOf(const Window &window, int entry)

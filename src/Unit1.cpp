@@ -191,9 +191,9 @@ void TForm1::createControls()
     setTabOrder(TreeView1, ListView1);
     setTabOrder(ListView1, RichEdit1);
 
-    for (QObject *watched : std::initializer_list<QObject *>{panel2, Edit1, Edit2, TreeView1, ListView1,
-                                                             TreeView1->viewport(), ListView1->viewport(),
-                                                             RichEdit1->viewport()})
+    for (QObject *watched :
+         std::initializer_list<QObject *>{panel2, Edit1, Edit2, TreeView1, ListView1, TreeView1->viewport(),
+                                          ListView1->viewport(), RichEdit1->viewport()})
         watched->installEventFilter(this);
     connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::TreeView1Change);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ListView1SelectItem);
@@ -201,7 +201,8 @@ void TForm1::createControls()
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
-    connect(RichEdit1, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) { showEntry(link.path().toInt()); });
+    connect(RichEdit1, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &link) { showEntry(link.path().toInt()); });
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &row) { openHit(row.row()); });
     for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{TreeView1, ListView1}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -504,7 +505,7 @@ void TForm1::ListView1SelectItem()
     const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return;
-    const int entry = HitTable[static_cast<size_t>(rows.constFirst().row()) + 1];
+    const int entry = hitEntry(rows.constFirst().row());
 
     // The pane is not repainted until the description is loaded and coloured, and the document
     // is laid out once, for both. The description is loaded afresh even when the pane shows it
@@ -689,7 +690,7 @@ void TForm1::enterHitList()
 // focus, shows the hit's entry.
 void TForm1::openHit(int row)
 {
-    const int entry = HitTable[static_cast<size_t>(row) + 1];
+    const int entry = hitEntry(row);
     Button1Click();
     showEntry(entry);
     TreeView1->setFocus();
@@ -700,7 +701,12 @@ int TForm1::entryAt(const QAbstractItemView *view, const QModelIndex &index) con
 {
     if (!index.isValid())
         return -1;
-    return view == TreeView1 ? ClassificationModel::entryOf(index) : HitTable[static_cast<size_t>(index.row()) + 1];
+    return view == TreeView1 ? ClassificationModel::entryOf(index) : hitEntry(index.row());
+}
+
+int TForm1::hitEntry(int row) const
+{
+    return HitTable[static_cast<size_t>(row) + 1];
 }
 
 void TForm1::showCopyMenu(const QAbstractItemView *view, QPoint position)

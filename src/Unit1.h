@@ -80,6 +80,7 @@ private:
     void enterHitList();
     void openHit(int row);
     int entryAt(const QAbstractItemView *view, const QModelIndex &index) const;
+    int hitEntry(int row) const; // the entry that row `row` of ListView1 stands for
     void showCopyMenu(const QAbstractItemView *view, QPoint position);
 
     const jsic::ClassificationTable &m_table;
