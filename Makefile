@@ -3,13 +3,18 @@
 # test suite. `make bench` does the same for the benchmarks and prints their table, `make package`
 # builds a Debian package (.deb) in the build directory. `make fuzz` runs each fuzz target for
 # FUZZ_SECONDS seconds; `make sanitize` runs the whole test suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. `make windows` cross-builds the program for 64-bit Windows and writes
+# its zip and installer; `make windows-test` runs the test suite built for Windows under Wine.
 
 BUILD_DIR ?= build
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := content textsearch integer links
 
-.PHONY: deps build run test bench package fuzz sanitize
+# Qt for Windows is built once per machine, outside the work tree (see windows/build-qt.sh).
+WINDOWS_BUILD_DIR ?= build-windows
+QT_WINDOWS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/jsic-browser/qt-windows
+
+.PHONY: deps build run test bench package fuzz sanitize qt-windows windows-configure windows windows-test
 
 deps:
 	@sh setup.sh install build
@@ -59,3 +64,21 @@ sanitize: deps
 	cd $(BUILD_DIR)-sanitize && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure
+
+qt-windows:
+	@sh setup.sh install build windows
+	@sh windows/build-qt.sh $(QT_WINDOWS)
+
+windows-configure: qt-windows
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH=$(QT_WINDOWS) \
+		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+
+windows: windows-configure
+	cmake --build $(WINDOWS_BUILD_DIR) --target windows-packages
+	@ls -l $(WINDOWS_BUILD_DIR)/jsic-browser-*-win64.zip $(WINDOWS_BUILD_DIR)/jsic-browser-*-win64-setup.exe
+
+windows-test: windows-configure
+	cmake --build $(WINDOWS_BUILD_DIR)
+	cmake --build $(WINDOWS_BUILD_DIR) --target windows-packages
+	cd $(WINDOWS_BUILD_DIR) && ctest --output-on-failure

@@ -6,19 +6,25 @@
 #   sh setup.sh test     install what is missing, build, and run the whole test suite
 #   sh setup.sh bench    install what is missing, build, and run the benchmarks
 #   sh setup.sh package | fuzz | sanitize    the same for the Makefile's other targets
+#   sh setup.sh windows        install what is missing, build Qt for Windows once (into a cache
+#                              outside the work tree), cross-build the program, write its zip and
+#                              installer
+#   sh setup.sh windows-test   the same, then build the test suite for Windows and run it under Wine
 #
 # Run it as root, or as a user who may use sudo. "sh setup.sh install GROUP..." installs the
-# missing packages of the groups named (build, test, bench, package, fuzz) and nothing more; the
+# missing packages of the groups named (build, test, bench, package, fuzz, windows) and nothing more; the
 # Makefile uses it, so that `make run`, `make test` and `make package` set up a machine that has
 # make.
 set -eu
 
 # The packages of each group, and why they are needed.
 packages_build="make g++ cmake qt6-base-dev libqt6svg6 fonts-ipafont-gothic"
-packages_test="desktop-file-utils appstream"
+packages_test="desktop-file-utils appstream xvfb dbus-daemon at-spi2-core python3-pyatspi"
 packages_bench="libbenchmark-dev"
 packages_package="dpkg-dev file"
 packages_fuzz="clang libclang-rt-14-dev"
+packages_windows="make g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev g++-mingw-w64-x86-64-posix
+    wine64 wine fonts-wine fonts-ipafont-gothic librsvg2-bin icoutils nsis xvfb xauth x11-utils"
 
 reason() {
     case $1 in
@@ -29,16 +35,28 @@ reason() {
     libqt6svg6) echo "to draw the window's icon" ;;
     desktop-file-utils) echo "to check the desktop entry in the tests" ;;
     appstream) echo "to check the AppStream metadata in the tests" ;;
+    dbus-daemon | at-spi2-core | python3-pyatspi) echo "to read the window as a screen reader does in the tests" ;;
     libbenchmark-dev) echo "Google Benchmark, for the benchmarks" ;;
-    dpkg-dev | file) echo "to build the Debian package" ;;
+    dpkg-dev) echo "to build the Debian package, and to unpack Qt's source for Windows" ;;
+    file) echo "to build the Debian package" ;;
     clang | libclang-rt-14-dev) echo "clang and its libFuzzer and sanitizer runtimes, for fuzzing" ;;
+    ninja-build) echo "to run the Windows builds" ;;
+    qt6-base-dev-tools) echo "Qt's moc, rcc and uic, which the Windows build runs here" ;;
+    g++-mingw-w64-x86-64-posix) echo "to compile Qt and the program for 64-bit Windows" ;;
+    wine64 | wine) echo "to run the Windows test suite" ;;
+    fonts-wine) echo "Wine's Latin fonts, for the Windows tests" ;;
+    librsvg2-bin | icoutils) echo "to draw the Windows icon" ;;
+    nsis) echo "to build the Windows installer" ;;
+    xvfb) echo "a virtual display for the tests that open real windows" ;;
+    xauth | x11-utils) echo "to open the installed Windows program on a virtual display in the tests" ;;
     *) echo "needed by the build" ;;
     esac
 }
 
 usage() {
     echo "usage: sh setup.sh run | test | bench | package | fuzz | sanitize [MAKE ARGUMENTS]" >&2
-    echo "       sh setup.sh install GROUP... (GROUP: build, test, bench, package, fuzz)" >&2
+    echo "       sh setup.sh windows | windows-test [MAKE ARGUMENTS]" >&2
+    echo "       sh setup.sh install GROUP... (GROUP: build, test, bench, package, fuzz, windows)" >&2
     exit 2
 }
 
@@ -49,6 +67,7 @@ packages_of() {
     bench) echo "$packages_bench" ;;
     package) echo "$packages_package" ;;
     fuzz) echo "$packages_fuzz" ;;
+    windows) echo "$packages_windows" ;;
     *) usage ;;
     esac
 }
@@ -116,6 +135,7 @@ bench) install_groups build bench ;;
 package) install_groups build package ;;
 fuzz) install_groups build fuzz ;;
 sanitize) install_groups build test fuzz ;;
+windows | windows-test) install_groups build windows ;;
 *) usage ;;
 esac
 # What follows the command goes to make: sh setup.sh fuzz FUZZ_SECONDS=20

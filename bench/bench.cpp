@@ -5,6 +5,7 @@
 #include "bytesearch.h"
 #include "classificationmodel.h"
 #include "classificationtable.h"
+#include "fontchoice.h"
 #include "links.h"
 
 #include <benchmark/benchmark.h>
@@ -189,9 +190,7 @@ void followLink(benchmark::State &state)
 void showPlainText(benchmark::State &state, int entry)
 {
     QTextEdit pane;
-    QFont font(u"IPAGothic"_s);
-    font.setPixelSize(13);
-    pane.setFont(font);
+    pane.setFont(fontchoice::gothic(13));
     pane.resize(519, 373);
     pane.show();
     const QString text = table().Descriptions[entry].toString();

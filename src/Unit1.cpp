@@ -3,6 +3,8 @@
 #include "classificationmodel.h"
 #include "classificationtable.h"
 #include "cutofftipdelegate.h"
+#include "descriptionpane.h"
+#include "fontchoice.h"
 #include "integerconversion.h"
 #include "links.h"
 #include "occurrences.h"
@@ -26,7 +28,6 @@
 #include <QSplitter>
 #include <QStyleFactory>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,23 +50,8 @@ const QColor paneBackground(0xF8, 0xF8, 0xF8);
 constexpr int minimumPointSize = 1;
 constexpr int maximumPointSize = 200;
 
-// Sizes are character heights in pixels, as the layout gives them.
-QFont gothic(int pixelSize)
-{
-    QFont font(u"IPAGothic"_s);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(pixelSize);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
-QFont proportionalGothic(int pixelSize)
-{
-    QFont font(u"IPAPGothic"_s);
-    font.setPixelSize(pixelSize);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
+using fontchoice::gothic;
+using fontchoice::proportionalGothic;
 
 void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColor &background,
                 QPalette::ColorRole textRole, const QColor &text)
@@ -261,6 +247,9 @@ void TForm1::createBottomBar()
     Edit2->setToolTip(u"産業分類の説明と内容例示を検索します。"_s);
     for (QLineEdit *edit : {Edit1, Edit2})
         setColours(edit, QPalette::Base, clWhite, QPalette::Text, clBlack);
+    // The labels name the boxes, for screen readers too.
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
 
     ComboBox1 = named(new QComboBox(panel2), u"ComboBox1"_s);
     ComboBox1->setEditable(true);
@@ -272,6 +261,14 @@ void TForm1::createBottomBar()
         ComboBox1->setItemData(i, QSize(0, 16), Qt::SizeHintRole);
     ComboBox1->setCurrentIndex(1);
     ComboBox1->setToolTip(u"文字の大きさを変えます。"_s);
+    // Its name for screen readers. Qt on Linux names a combo box by its value and leaves its name
+    // to the label tied to it: the selector has no caption, so a label that never shows carries it.
+    const QString sizeName = u"文字の大きさ"_s;
+    ComboBox1->setAccessibleName(sizeName);
+    ComboBox1->lineEdit()->setAccessibleName(sizeName);
+    auto *sizeLabel = named(new QLabel(sizeName, panel2), u"ComboBox1Label"_s);
+    sizeLabel->hide();
+    sizeLabel->setBuddy(ComboBox1);
     ComboBox1->setFont(proportionalGothic(16));
     setColours(ComboBox1, QPalette::Base, clWhite, QPalette::Text, clBlack);
     ComboBox1->setGeometry(787, 2, 40, 24);
@@ -287,6 +284,7 @@ void TForm1::createLeftPane()
     panel1Layout->setContentsMargins(0, 0, 0, 0);
 
     TreeView1 = named(new SingleExpandTreeView(Panel1), u"TreeView1"_s);
+    TreeView1->setAccessibleName(u"産業分類"_s);
     TreeView1->setItemDelegate(new CutOffTipDelegate(TreeView1));
     setOwnStyle(TreeView1, QStyleFactory::create(u"Windows"_s)); // dotted lines and [+] buttons
     TreeView1->setModel(new ClassificationModel(m_table, TreeView1));
@@ -303,6 +301,7 @@ void TForm1::createLeftPane()
     panel1Layout->addWidget(TreeView1, 0, 0);
 
     ListView1 = named(new QTableWidget(0, 1, Panel1), u"ListView1"_s);
+    ListView1->setAccessibleName(u"該当する産業名"_s);
     ListView1->setItemDelegate(new CutOffTipDelegate(ListView1));
     ListView1->setHorizontalHeaderLabels({u"該当する産業名"_s});
     ListView1->horizontalHeader()->setStretchLastSection(true);
@@ -344,11 +343,12 @@ void TForm1::createRightPane()
         panel3Layout->addWidget(bar);
     }
 
-    RichEdit1 = named(new QTextBrowser(Panel3), u"RichEdit1"_s);
+    RichEdit1 = named(new DescriptionPane(Panel3), u"RichEdit1"_s);
+    RichEdit1->setAccessibleName(u"説明及び内容例示"_s);
     RichEdit1->setReadOnly(true);
     RichEdit1->setOpenLinks(false); // a link shows its item: see showEntry
     RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
-                                       Qt::LinksAccessibleByMouse);
+                                       Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     RichEdit1->setUndoRedoEnabled(false);
     RichEdit1->setAcceptRichText(false);
     RichEdit1->setFrameShape(QFrame::NoFrame);
@@ -464,6 +464,7 @@ void TForm1::search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn 
 {
     showHitList(false);
     setCaption(Label3, {});
+    showHitCount(box, {});
     const QString term = box->text();
     if (term.isEmpty())
         return;
@@ -484,6 +485,14 @@ void TForm1::search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn 
     setCaption(Label3, count <= HitLimit ? u"ヒット件数 ＝ "_s + QString::number(count)
                                          : u"ヒット件数が200を超えるので全てを表示できません。"_s);
     Label3->adjustSize();
+    showHitCount(box, Label3->text());
+}
+
+// A screen reader in the box learns the count from the box's accessible description, which Qt
+// reports as changed; without a count the description is the tool tip again.
+void TForm1::showHitCount(QLineEdit *box, const QString &count)
+{
+    box->setAccessibleDescription(count);
 }
 
 void TForm1::Button1Click()

@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
-class QTextBrowser;
+class DescriptionPane;
 class QTreeView;
 
 namespace jsic {
@@ -32,6 +32,10 @@ class TextColumn;
 // a context menu copy an item's code, node text or description; Down, Enter and Escape lead from
 // the search boxes through the hits to the tree; Ctrl+F and Ctrl+Shift+F go to the boxes and F1
 // shows the help text.
+//
+// For screen readers every control that takes the focus has an accessible name; the search boxes
+// take theirs from their labels, and while hits show, the box searched carries the hit count as its
+// accessible description. The description pane's links are reached with Tab.
 class TForm1 final : public QWidget
 {
     Q_OBJECT
@@ -68,6 +72,7 @@ private:
 
     void search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn &column);
     void showHitList(bool shown);
+    void showHitCount(QLineEdit *box, const QString &count);
     void showHeaderBars(int entry);
     void setPaneText(const QString &text);
     void loadPane(const QString &text);
@@ -104,7 +109,7 @@ private:
     QTreeView *TreeView1 = nullptr;
     QTableWidget *ListView1 = nullptr;
     QWidget *Panel3 = nullptr;
-    QTextBrowser *RichEdit1 = nullptr;
+    DescriptionPane *RichEdit1 = nullptr;
     QLabel *Panel4 = nullptr;
     QLabel *Panel5 = nullptr;
     QLabel *Panel6 = nullptr;

@@ -39,6 +39,11 @@ int ClassificationModel::columnCount(const QModelIndex &) const
     return 1;
 }
 
+QVariant ClassificationModel::headerData(int, Qt::Orientation, int) const
+{
+    return {};
+}
+
 QVariant ClassificationModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())

@@ -1,9 +1,12 @@
 #include "Unit1.h"
 
 #include "classificationtable.h"
+#include "fontchoice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
+#include <QFontDatabase>
 #include <QIcon>
 
 #include <cstdio>
@@ -71,7 +74,14 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);
     QGuiApplication::setDesktopFileName(QStringLiteral(JSIC_APP_ID));
-    QApplication::setWindowIcon(QIcon(u":/icon.svg"_s));
+    // Where the build has no SVG icon (Windows), the windows take the icon the executable carries.
+    if (const QString icon = u":/icon.svg"_s; QFile::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
+    // The Windows packages carry the IPA fonts in a folder beside the program, for a system
+    // without Japanese fonts; elsewhere there is no such folder.
+    const QString bundledFonts = QCoreApplication::applicationDirPath() + u"/fonts"_s;
+    if (QFile::exists(bundledFonts))
+        fontchoice::registerBundledFonts(bundledFonts, QFontDatabase::families());
     TForm1 form(jsic::ClassificationTable::builtIn());
     form.show();
     return application.exec();

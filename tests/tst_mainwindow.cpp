@@ -4,6 +4,7 @@
 #include "contentparser.h"
 #include "windowcontrols.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -216,6 +217,13 @@ private Q_SLOTS:
     void tipsCutOffHitRows();
     void tipsHeaderBarsInEnglish();
     void searchesNoEnglish();
+
+    // Accessibility
+    void namesFocusableControls();
+    void tiesLabelsToBoxes();
+    void readsPaneAndTreeAsShown();
+    void tellsHitCountInBox();
+    void followsLinksFromKeyboard();
 
 private:
     void open(const jsic::ClassificationTable &table);
@@ -611,6 +619,7 @@ void TestMainWindow::stopsAfterTheLimit()
     QCOMPARE(ListView1->rowCount(), rowCount);
     QCOMPARE(Label3->text(), label);
     QVERIFY(rows().constLast().endsWith(u"作物X"_s + QString::number(rowCount - 1))); // the last in tree order
+    QCOMPARE(QAccessible::queryAccessibleInterface(Edit1)->text(QAccessible::Description), label);
 }
 
 void TestMainWindow::searchesRealContent()
@@ -1102,6 +1111,159 @@ void TestMainWindow::searchesNoEnglish()
     }
     select(table.entryOfCode(u"0111"));
     QVERIFY(!RichEdit1->toPlainText().contains(english)); // nor does the pane show it
+}
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(object);
+    if (!interface)
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    return interface;
+}
+
+// The name a reader announces: the control's label where one is tied to it (Qt on Linux names a
+// combo box by its value and leaves its name to the label), else its accessible name.
+QString announcedName(QWidget *control)
+{
+    const auto labels = accessible(control)->relations(QAccessible::Label);
+    return labels.isEmpty() ? accessible(control)->text(QAccessible::Name)
+                            : labels.constFirst().first->text(QAccessible::Name);
+}
+
+// The controls that can take the focus now, as Tab reaches them or a click does.
+QList<QWidget *> focusableControls(const QWidget *form)
+{
+    QList<QWidget *> controls;
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(form) && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus &&
+            !widget->focusProxy())
+            controls.append(widget);
+    }
+    return controls;
+}
+
+} // namespace
+
+void TestMainWindow::namesFocusableControls()
+{
+    const QList<std::tuple<QWidget *, QString, QAccessible::Role>> expected{
+        {Button1, u"Clear"_s, QAccessible::Button},
+        {Edit1, u"項目名検索"_s, QAccessible::EditableText},
+        {Edit2, u"説明文検索"_s, QAccessible::EditableText},
+        {ComboBox1, u"文字の大きさ"_s, QAccessible::ComboBox},
+        {ComboBox1->lineEdit(), u"文字の大きさ"_s, QAccessible::EditableText},
+        {TreeView1, u"産業分類"_s, QAccessible::Tree},
+        {ListView1, u"該当する産業名"_s, QAccessible::Table},
+        {RichEdit1, u"説明及び内容例示"_s, QAccessible::StaticText},
+    };
+    for (const auto &[control, name, role] : expected) {
+        QCOMPARE(announcedName(control), name);
+        QCOMPARE(accessible(control)->role(), role);
+    }
+
+    // Every control that can take the focus has a name, at start and with the hit list showing;
+    // the tool tips stay the descriptions.
+    for (bool hitsShowing : {false, true}) {
+        if (hitsShowing)
+            typeInto(Edit1, u"農業"_s);
+        const QList<QWidget *> controls = focusableControls(m_form.get());
+        QCOMPARE(controls.size(), 6); // the list stands in for the tree
+        QVERIFY(controls.contains(hitsShowing ? static_cast<QWidget *>(ListView1) : TreeView1));
+        for (QWidget *control : controls)
+            QVERIFY2(!announcedName(control).isEmpty(), qPrintable(control->objectName()));
+    }
+    QCOMPARE(accessible(Button1)->text(QAccessible::Description), u"検索語欄をクリアします。"_s);
+    QCOMPARE(accessible(ComboBox1)->text(QAccessible::Description), u"文字の大きさを変えます。"_s);
+}
+
+void TestMainWindow::tiesLabelsToBoxes()
+{
+    for (const auto &[label, box] : {std::pair{u"Label1"_s, Edit1}, std::pair{u"Label2"_s, Edit2}}) {
+        auto *caption = m_form->findChild<QLabel *>(label);
+        QCOMPARE(caption->buddy(), box);
+        const auto labelledBy = accessible(box)->relations(QAccessible::Label);
+        QCOMPARE(labelledBy.size(), 1);
+        QCOMPARE(labelledBy.constFirst().first->object(), caption);
+    }
+}
+
+// The pane reads as it shows; the tree's hidden header reads as nothing, not as a number.
+void TestMainWindow::readsPaneAndTreeAsShown()
+{
+    select(10);
+    QAccessibleTextInterface *text = accessible(RichEdit1)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), RichEdit1->toPlainText());
+    QVERIFY(text->text(0, text->characterCount()).contains(u"[0112]"_s));
+
+    QAccessibleInterface *tree = accessible(TreeView1);
+    QAccessibleTableInterface *table = tree->tableInterface();
+    QVERIFY(table);
+    QAccessibleInterface *header = tree->child(0);
+    QVERIFY(header);
+    QCOMPARE(header->role(), QAccessible::ColumnHeader);
+    QCOMPARE(header->text(QAccessible::Name), QString());
+    QVERIFY(header->state().invisible);
+    QCOMPARE(accessible(Panel5)->text(QAccessible::Name), u"03 漁業"_s);
+}
+
+// While hits show, the box searched carries the count as its description; without hits the
+// description is the tool tip again.
+void TestMainWindow::tellsHitCountInBox()
+{
+    const auto description = [](QWidget *box) { return accessible(box)->text(QAccessible::Description); };
+    typeInto(Edit1, u"農業"_s);
+    QCOMPARE(Label3->text(), u"ヒット件数 ＝ 5"_s);
+    QCOMPARE(description(Edit1), Label3->text());
+    typeText(Edit1, u"X"_s);
+    QCOMPARE(description(Edit1), u"ヒット件数 ＝ 0"_s);
+
+    typeInto(Edit2, u"トマト"_s);
+    QCOMPARE(description(Edit2), u"ヒット件数 ＝ 2"_s);
+    QCOMPARE(description(Edit1), u"産業分類名を検索します。"_s);
+
+    QTest::mouseClick(Button1, Qt::LeftButton);
+    QCOMPARE(description(Edit2), u"産業分類の説明と内容例示を検索します。"_s);
+}
+
+// With the pane focused, Tab and Shift+Tab go from link to link, the focused link selected, and
+// Enter follows it; past the last link, or in a pane without links, Tab moves on.
+void TestMainWindow::followsLinksFromKeyboard()
+{
+    select(10); // "…[0112]；…[0111,9999]"
+    const QImage unfocused = RichEdit1->viewport()->grab().toImage();
+    RichEdit1->setFocus(Qt::TabFocusReason);
+    QVERIFY(RichEdit1->viewport()->grab().toImage() != unfocused); // it shows that it has the focus
+    const auto focusedLink = [this] { return RichEdit1->textCursor().selectedText(); };
+    QTest::keyClick(RichEdit1, Qt::Key_Tab);
+    QCOMPARE(focusedLink(), u"0112"_s);
+    QTest::keyClick(RichEdit1, Qt::Key_Tab);
+    QCOMPARE(focusedLink(), u"0111"_s);
+    QTest::keyClick(RichEdit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedLink(), u"0112"_s);
+    QVERIFY(RichEdit1->hasFocus());
+
+    QTest::keyClick(RichEdit1, Qt::Key_Return);
+    QCOMPARE(currentPane(), m_small->Descriptions[6]);
+    QCOMPARE(TreeView1->currentIndex(), nodeOf(6));
+    QTest::keyClick(RichEdit1, Qt::Key_Left, Qt::AltModifier); // the link was a step in the history
+    QCOMPARE(currentPane(), m_small->Descriptions[10]);
+
+    RichEdit1->setFocus(Qt::TabFocusReason);
+    for (int link = 0; link < 2; ++link)
+        QTest::keyClick(RichEdit1, Qt::Key_Tab);
+    QTest::keyClick(RichEdit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Button1); // the pane is last in the tab order
+
+    select(5); // no links
+    RichEdit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(RichEdit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Button1);
+    RichEdit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(RichEdit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), TreeView1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,21 @@
+# Writes the uninstaller's list of what the installer puts in place: a Delete line for every file
+# of FOLDER and an RMDir line for every folder, deepest first, so that uninstalling removes exactly
+# those (and a folder only once it is empty), wherever the user chose to install.
+file(GLOB_RECURSE files RELATIVE ${FOLDER} LIST_DIRECTORIES true ${FOLDER}/*)
+set(deletes "")
+set(folders "")
+foreach(path IN LISTS files)
+    string(REPLACE "/" "\\" windows_path "${path}")
+    if(IS_DIRECTORY ${FOLDER}/${path})
+        list(APPEND folders "${windows_path}")
+    else()
+        string(APPEND deletes "Delete \"$INSTDIR\\${windows_path}\"\n")
+    endif()
+endforeach()
+list(SORT folders)
+list(REVERSE folders)
+set(rmdirs "")
+foreach(folder IN LISTS folders)
+    string(APPEND rmdirs "RMDir \"$INSTDIR\\${folder}\"\n")
+endforeach()
+file(WRITE ${OUTPUT} "${deletes}${rmdirs}")
