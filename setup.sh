@@ -24,7 +24,7 @@ packages_bench="libbenchmark-dev"
 packages_package="dpkg-dev file"
 packages_fuzz="clang libclang-rt-14-dev"
 packages_windows="make g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev g++-mingw-w64-x86-64-posix
-    wine64 wine fonts-wine fonts-ipafont-gothic librsvg2-bin icoutils nsis xvfb xauth x11-utils"
+    wine64 wine fonts-wine fonts-ipafont-gothic librsvg2-bin icoutils nsis xvfb xauth x11-utils x11-apps"
 
 reason() {
     case $1 in
@@ -48,7 +48,7 @@ reason() {
     librsvg2-bin | icoutils) echo "to draw the Windows icon" ;;
     nsis) echo "to build the Windows installer" ;;
     xvfb) echo "a virtual display for the tests that open real windows" ;;
-    xauth | x11-utils) echo "to open the installed Windows program on a virtual display in the tests" ;;
+    xauth | x11-utils | x11-apps) echo "to open the installed Windows program on a virtual display in the tests" ;;
     *) echo "needed by the build" ;;
     esac
 }

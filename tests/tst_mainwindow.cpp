@@ -925,7 +925,11 @@ void TestMainWindow::copiesFromTheMenu_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("copied"); // none: the item is disabled
 
-    const QString description = u"細分類 0112 野菜作農業\n\n○ABCトマト栽培；ＡＢＣキャベツ栽培；あああ\n"_s;
+    // Line breaks as the platform writes them in plain text: CR LF on Windows, LF elsewhere.
+    QString description = u"細分類 0112 野菜作農業\n\n○ABCトマト栽培；ＡＢＣキャベツ栽培；あああ\n"_s;
+#ifdef Q_OS_WIN
+    description.replace(u"\n"_s, u"\r\n"_s);
+#endif
     QTest::newRow("code") << false << 6 << u"コードをコピー"_s << u"0112"_s;
     QTest::newRow("node text") << false << 6 << u"項目名をコピー"_s << u"0112 野菜作農業"_s;
     QTest::newRow("description") << false << 6 << u"説明文をコピー"_s << description;

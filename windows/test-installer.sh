@@ -50,6 +50,9 @@ done
 [ -f "$shortcut" ] || fail "no Start-menu shortcut 産業分類"
 "$wine" reg query "$key" /v UninstallString > "$work/reg.txt" 2>&1 || fail "no uninstaller entry $key"
 grep -q 'uninstall.exe' "$work/reg.txt" || fail "the uninstaller entry names no uninstaller"
+# Wine's desktop process, started without a display, would keep the program's windows off it.
+wineserver -k
+wineserver -w 2> /dev/null || true
 
 echo "opening the installed program"
 display=:$((90 + $$ % 100))
@@ -64,7 +67,8 @@ done
 shown=""
 for _ in $(seq 120); do
     # The window's caption; xwininfo prints names as they are, in UTF-8.
-    if xwininfo -root -tree 2> /dev/null | grep -q 'ミルカノ'; then
+    xwininfo -root -tree > "$work/windows.txt" 2>&1 || true
+    if grep -q "ミルカノ" "$work/windows.txt"; then
         shown=yes
         break
     fi
