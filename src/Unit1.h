@@ -6,6 +6,7 @@
 
 #include <array>
 
+class DescriptionPane;
 class QAbstractItemView;
 class QComboBox;
 class QKeyEvent;
@@ -14,7 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
-class DescriptionPane;
 class QTreeView;
 
 namespace jsic {
