@@ -55,12 +55,19 @@ QFont font(const QString &family, int pixelSize)
     return font;
 }
 
+// The families installed, listed once at the first font asked for (after the program has
+// registered the fonts it carries): they do not change while the program runs.
+const QStringList &installedFamilies()
+{
+    static const QStringList families = QFontDatabase::families();
+    return families;
+}
+
 } // namespace
 
-// Each family is chosen once: the fonts installed do not change while the program runs.
 QFont gothic(int pixelSize)
 {
-    static const QString family = chooseFamily(gothicFamilies(), QFontDatabase::families());
+    static const QString family = chooseFamily(gothicFamilies(), installedFamilies());
     QFont gothic = font(family, pixelSize);
     gothic.setStyleHint(QFont::TypeWriter);
     return gothic;
@@ -68,7 +75,7 @@ QFont gothic(int pixelSize)
 
 QFont proportionalGothic(int pixelSize)
 {
-    static const QString family = chooseFamily(proportionalGothicFamilies(), QFontDatabase::families());
+    static const QString family = chooseFamily(proportionalGothicFamilies(), installedFamilies());
     return font(family, pixelSize);
 }
 
