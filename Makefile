@@ -1,20 +1,21 @@
 # `make run` and `make test` install the Debian packages that are missing (through setup.sh, which
 # also sets up a machine that has no make yet), build, and then start the program or run the whole
-# test suite. `make bench` does the same for the benchmarks and prints their table, `make package`
-# builds a Debian package (.deb) in the build directory. `make fuzz` runs each fuzz target for
+# test suite. `make evaluate` measures the business search on the project's query set; `make bench`
+# builds and runs the benchmarks and prints their table, `make package` builds a Debian package
+# (.deb) in the build directory. `make fuzz` runs each fuzz target for
 # FUZZ_SECONDS seconds; `make sanitize` runs the whole test suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer. `make windows` cross-builds the program for 64-bit Windows and writes
 # its zip and installer; `make windows-test` runs the test suite built for Windows under Wine.
 
 BUILD_DIR ?= build
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := content textsearch integer links
+FUZZ_TARGETS := content textsearch integer links suggest
 
 # Qt for Windows is built once per machine, outside the work tree (see windows/build-qt.sh).
 WINDOWS_BUILD_DIR ?= build-windows
 QT_WINDOWS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/jsic-browser/qt-windows
 
-.PHONY: deps build run test bench package fuzz sanitize qt-windows windows-configure windows windows-test
+.PHONY: deps build run test bench evaluate package fuzz sanitize qt-windows windows-configure windows windows-test
 
 deps:
 	@sh setup.sh install build
@@ -35,6 +36,11 @@ bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DJSIC_BENCHMARKS=ON
 	cmake --build $(BUILD_DIR)-bench -j$$(nproc) --target jsic-bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/jsic-bench
+
+# The share of the query set's queries whose right code comes first and within the first five, by
+# kind of query, on the part tuned on and the part held out.
+evaluate: build
+	$(BUILD_DIR)/classification/jsic-evaluate eval/queries.tsv
 
 package: build
 	@sh setup.sh install package

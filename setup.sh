@@ -5,6 +5,8 @@
 #   sh setup.sh run      install what is missing, build, and start the program
 #   sh setup.sh test     install what is missing, build, and run the whole test suite
 #   sh setup.sh bench    install what is missing, build, and run the benchmarks
+#   sh setup.sh evaluate install what is missing, build, and measure the business search on the
+#                        project's query set (eval/queries.tsv)
 #   sh setup.sh package | fuzz | sanitize    the same for the Makefile's other targets
 #   sh setup.sh windows        install what is missing, build Qt for Windows once (into a cache
 #                              outside the work tree), cross-build the program, write its zip and
@@ -54,7 +56,7 @@ reason() {
 }
 
 usage() {
-    echo "usage: sh setup.sh run | test | bench | package | fuzz | sanitize [MAKE ARGUMENTS]" >&2
+    echo "usage: sh setup.sh run | test | bench | evaluate | package | fuzz | sanitize [MAKE ARGUMENTS]" >&2
     echo "       sh setup.sh windows | windows-test [MAKE ARGUMENTS]" >&2
     echo "       sh setup.sh install GROUP... (GROUP: build, test, bench, package, fuzz, windows)" >&2
     exit 2
@@ -129,7 +131,7 @@ install)
     install_groups "$@"
     exit 0
     ;;
-run) install_groups build ;;
+run | evaluate) install_groups build ;;
 test) install_groups build test ;;
 bench) install_groups build bench ;;
 package) install_groups build package ;;

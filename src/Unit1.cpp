@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "businesssearch.h"
 #include "classificationmodel.h"
 #include "classificationtable.h"
 #include "cutofftipdelegate.h"
@@ -9,6 +10,8 @@
 #include "links.h"
 #include "occurrences.h"
 #include "singleexpandtreeview.h"
+#include "suggester.h"
+#include "vocabulary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,19 +135,26 @@ QString unowned(QStringView text)
 
 } // namespace
 
-TForm1::TForm1(const jsic::ClassificationTable &table, QWidget *parent) : QWidget(parent), m_table(table)
+TForm1::TForm1(const jsic::ClassificationTable &table, std::function<const jsic::Suggester &()> suggester,
+               QWidget *parent)
+    : QWidget(parent), m_table(table)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ミルカノ（Q.Orvane　2007.9.19改）"_s);
     setColours(this, QPalette::Window, clWhite, QPalette::WindowText, clBlack);
     setFont(proportionalGothic(12));
     createControls();
+    createBusinessSearch(std::move(suggester));
 
-    resize(829, 453);
+    // The bar of "事業内容から探す" adds its height to the window's, so that the panes and the
+    // bottom bar keep their sizes.
+    resize(829, 453 + m_business->bar()->height());
     if (const QScreen *desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
     Button1->setFocus();
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::createControls()
 {
@@ -659,6 +669,8 @@ bool TForm1::stepsThroughHistory(Qt::MouseButton button)
 // Keys that lead from the search boxes through the hits to the tree, and Ctrl+C on the views.
 bool TForm1::handlesKey(QObject *watched, const QKeyEvent *key)
 {
+    if (m_business->handlesKey(watched, key))
+        return true;
     const bool inBox = watched == Edit1 || watched == Edit2;
     if ((inBox || watched == ListView1) && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
         Button1Click();
@@ -734,4 +746,74 @@ void TForm1::showCopyMenu(const QAbstractItemView *view, QPoint position)
     const QString english = m_table.EnglishNames[entry].toString();
     menu->addAction(u"英語名をコピー"_s, menu, [copy, english] { copy(english); })->setEnabled(!english.isEmpty());
     menu->popup(view->viewport()->mapToGlobal(position));
+}
+
+// The business search's bar lies between the panes and the bottom bar, its list over the tree as
+// the hit list's; it and the two search boxes take turns, as the boxes do with each other.
+void TForm1::createBusinessSearch(std::function<const jsic::Suggester &()> suggester)
+{
+    if (!suggester) {
+        suggester = [this]() -> const jsic::Suggester & {
+            if (!m_ownSuggester)
+                m_ownSuggester = std::make_unique<jsic::Suggester>(m_table, std::vector<jsic::VocabularyEntry>());
+            return *m_ownSuggester;
+        };
+    }
+    m_business = new BusinessSearch(m_table, std::move(suggester), this, Panel1);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_business->bar());
+    static_cast<QGridLayout *>(Panel1->layout())->addWidget(m_business->list(), 0, 0);
+    QLineEdit *box = m_business->box();
+    QTableWidget *list = m_business->list();
+    setTabOrder(ComboBox1, box);
+    setTabOrder(box, TreeView1);
+    setTabOrder(ListView1, list);
+    setTabOrder(list, RichEdit1);
+    for (QObject *watched : std::initializer_list<QObject *>{box, list, list->viewport()})
+        watched->installEventFilter(this);
+
+    connect(m_business, &BusinessSearch::listShown, this, [this](bool shown) {
+        if (shown) {
+            setText(Edit1, {});
+            setText(Edit2, {});
+        }
+        if (shown && TreeView1->hasFocus())
+            m_business->list()->setFocus();
+        TreeView1->setEnabled(!shown && ListView1->isHidden());
+    });
+    for (QLineEdit *edit : {Edit1, Edit2}) {
+        connect(edit, &QLineEdit::textChanged, m_business, [this](const QString &text) {
+            if (!text.isEmpty())
+                m_business->clear();
+        });
+    }
+    connect(Button1, &QPushButton::clicked, m_business, &BusinessSearch::clear);
+    connect(m_business, &BusinessSearch::candidateSelected, this, &TForm1::showCandidate);
+    connect(m_business, &BusinessSearch::candidateOpened, this, [this](int entry) {
+        showEntry(entry);
+        TreeView1->setFocus();
+    });
+
+    auto *action = new QAction(this);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(action, &QAction::triggered, this, [box] {
+        box->setFocus(Qt::ShortcutFocusReason);
+        box->selectAll();
+    });
+    addAction(action);
+}
+
+// A candidate's description, with the words that chose it marked, as a hit's is shown with its
+// term in red.
+void TForm1::showCandidate(int entry, const QStringList &terms)
+{
+    RichEdit1->setUpdatesEnabled(false);
+    QTextCursor change(RichEdit1->document());
+    change.beginEditBlock();
+    loadPane(unowned(m_table.Descriptions[entry]));
+    showHeaderBars(entry);
+    markTerms(RichEdit1->document(), terms);
+    change.endEditBlock();
+    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+    RichEdit1->setUpdatesEnabled(true);
+    m_history.visit(entry);
 }

@@ -5,7 +5,10 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <memory>
 
+class BusinessSearch;
 class DescriptionPane;
 class QAbstractItemView;
 class QComboBox;
@@ -19,6 +22,7 @@ class QTreeView;
 
 namespace jsic {
 class ClassificationTable;
+class Suggester;
 class TextColumn;
 } // namespace jsic
 
@@ -33,6 +37,9 @@ class TextColumn;
 // the search boxes through the hits to the tree; Ctrl+F and Ctrl+Shift+F go to the boxes and F1
 // shows the help text.
 //
+// Under the tree and the description, the box "事業内容から探す" ranks the industries for a
+// business described in the user's own words (see BusinessSearch).
+//
 // For screen readers every control that takes the focus has an accessible name; the search boxes
 // take theirs from their labels, and while hits show, the box searched carries the hit count as its
 // accessible description. The description pane's links are reached with Tab.
@@ -44,7 +51,11 @@ public:
     // A search stops after the first hit beyond this many, so the list holds at most 201 rows.
     static constexpr int HitLimit = 200;
 
-    explicit TForm1(const jsic::ClassificationTable &table, QWidget *parent = nullptr);
+    // `suggester` gives the ranking behind "事業内容から探す" when first needed; without it the
+    // window ranks over `table` with no vocabulary.
+    explicit TForm1(const jsic::ClassificationTable &table, std::function<const jsic::Suggester &()> suggester = {},
+                    QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // Colours every occurrence of `term` in the description pane red, left to right and never
     // overlapping. A term holding CR LF matches across a line break.
@@ -87,11 +98,15 @@ private:
     int entryAt(const QAbstractItemView *view, const QModelIndex &index) const;
     int hitEntry(int row) const; // the entry that row `row` of ListView1 stands for
     void showCopyMenu(const QAbstractItemView *view, QPoint position);
+    void createBusinessSearch(std::function<const jsic::Suggester &()> suggester);
+    void showCandidate(int entry, const QStringList &terms);
 
     const jsic::ClassificationTable &m_table;
     bool m_activated = false;
     QString m_paneText; // what RichEdit1 holds, as it was set
     jsic::EntryHistory m_history;
+    std::unique_ptr<jsic::Suggester> m_ownSuggester;
+    BusinessSearch *m_business = nullptr;
 
     // Row r of ListView1 stands for entry HitTable[r + 1]; element 0 is not used.
     std::array<int, HitLimit + 2> HitTable{};

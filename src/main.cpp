@@ -2,6 +2,8 @@
 
 #include "classificationtable.h"
 #include "fontchoice.h"
+#include "suggestcommand.h"
+#include "suggester.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,6 +34,59 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     std::exit(EXIT_FAILURE);
 }
 
+// `jsic-browser suggest [--top N] [FILE]`: see writeSuggestions. Needs no display.
+int suggestCommand(const QStringList &arguments)
+{
+    const QString program = QStringLiteral(JSIC_PROGRAM);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"事業内容の文から産業分類の候補を出します (industries for a business described in your own words)"_s);
+    const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
+    const QCommandLineOption top(u"top"_s, u"候補の数 1～20、既定 5 (candidates per line, 1 to 20, default 5)"_s,
+                                 u"N"_s, u"5"_s);
+    parser.addOptions({help, top});
+    parser.addPositionalArgument(u"FILE"_s, u"一行に一つの文、なければ標準入力 (one text a line; standard input without it)"_s,
+                                 u"[FILE]"_s);
+    const QString usage = u"usage: %1 suggest [--top N] [FILE]"_s.arg(program);
+    const auto fail = [&](const QString &message) {
+        std::fprintf(stderr, "%s suggest: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
+        return 2;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText().replace(u"<executable_name>"_s, program + u" suggest"_s)), stdout);
+        return 0;
+    }
+    bool number = false;
+    const int count = parser.value(top).toInt(&number);
+    if (!number || count < 1 || count > jsic::MaxTop)
+        return fail(u"--top takes a number from 1 to %1, not '%2'"_s.arg(jsic::MaxTop).arg(parser.value(top)));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return fail(u"one FILE at most"_s);
+
+    QFile input;
+    if (files.isEmpty()) {
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            return fail(u"cannot read standard input"_s);
+    } else {
+        input.setFileName(files.constFirst());
+        if (!input.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "%s suggest: %s: %s\n", qPrintable(program), qPrintable(files.constFirst()),
+                         qPrintable(input.errorString()));
+            return 1;
+        }
+    }
+    QFile output;
+    QFile errors;
+    if (!output.open(stdout, QIODevice::WriteOnly) || !errors.open(stderr, QIODevice::WriteOnly))
+        return 1;
+    jsic::writeSuggestions(input, output, errors, count, jsic::Suggester::builtIn());
+    output.flush();
+    return output.error() == QFileDevice::NoError ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -46,6 +101,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const QString program = QStringLiteral(JSIC_PROGRAM);
+    if (arguments.size() > 1 && arguments.at(1) == u"suggest") {
+        arguments.removeAt(1);
+        return suggestCommand(arguments);
+    }
     QCommandLineParser parser;
     parser.setApplicationDescription(u"日本標準産業分類の閲覧・検索 (Japan Standard Industrial Classification browser)"_s);
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
@@ -82,7 +141,7 @@ int main(int argc, char *argv[])
     const QString bundledFonts = QCoreApplication::applicationDirPath() + u"/fonts"_s;
     if (QFile::exists(bundledFonts))
         fontchoice::registerBundledFonts(bundledFonts, QFontDatabase::families());
-    TForm1 form(jsic::ClassificationTable::builtIn());
+    TForm1 form(jsic::ClassificationTable::builtIn(), &jsic::Suggester::builtIn);
     form.show();
     return application.exec();
 }

@@ -307,7 +307,11 @@ void TestMainWindow::startsUp()
     const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
 
     QCOMPARE(m_form->windowTitle(), u"ミルカノ（Q.Orvane　2007.9.19改）"_s);
-    QCOMPARE(m_form->size(), QSize(829, 453));
+    // The laid-out 829 x 453, and the bar of the business search between the panes and the bottom bar.
+    auto *businessBar = m_form->findChild<QWidget *>(u"BusinessBar"_s);
+    QCOMPARE(m_form->size(), QSize(829, 453 + businessBar->height()));
+    QCOMPARE(m_form->findChild<QWidget *>(u"panel2"_s)->geometry(), QRect(0, 425 + businessBar->height(), 829, 28));
+    QCOMPARE(m_form->findChild<QWidget *>(u"Panel1"_s)->geometry(), QRect(0, 0, 305, 425));
     QCOMPARE(QApplication::focusWidget(), Button1);
     QCOMPARE(Label3->text(), u"ヒット件数"_s);
     QVERIFY(ListView1->isHidden());
@@ -334,8 +338,10 @@ void TestMainWindow::startsUp()
     for (const auto &[control, tip] : tips)
         QCOMPARE(control->toolTip(), tip);
 
-    // Tab order: the bottom bar, then the tree, then the pane (the hidden list is skipped).
-    QList<QWidget *> order{Button1, Edit1, Edit2, ComboBox1, TreeView1, RichEdit1};
+    // Tab order: the bottom bar, the business search box, then the tree, then the pane (the
+    // hidden lists are skipped).
+    QList<QWidget *> order{Button1, Edit1, Edit2, ComboBox1, m_form->findChild<QLineEdit *>(u"BusinessEdit"_s),
+                           TreeView1, RichEdit1};
     for (qsizetype k = 1; k < order.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[k]);
@@ -1062,7 +1068,7 @@ void TestMainWindow::keepsCoveredTreeOutOfFocus()
 
     QTest::mouseClick(Button1, Qt::LeftButton);
     QVERIFY(TreeView1->isEnabled());
-    QList<QWidget *> order{Edit1, Edit2, ComboBox1, TreeView1};
+    QList<QWidget *> order{Edit1, Edit2, ComboBox1, m_form->findChild<QLineEdit *>(u"BusinessEdit"_s), TreeView1};
     for (qsizetype k = 1; k < order.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[k]);
@@ -1158,6 +1164,7 @@ void TestMainWindow::namesFocusableControls()
         {Edit2, u"説明文検索"_s, QAccessible::EditableText},
         {ComboBox1, u"文字の大きさ"_s, QAccessible::ComboBox},
         {ComboBox1->lineEdit(), u"文字の大きさ"_s, QAccessible::EditableText},
+        {m_form->findChild<QLineEdit *>(u"BusinessEdit"_s), u"事業内容から探す"_s, QAccessible::EditableText},
         {TreeView1, u"産業分類"_s, QAccessible::Tree},
         {ListView1, u"該当する産業名"_s, QAccessible::Table},
         {RichEdit1, u"説明及び内容例示"_s, QAccessible::StaticText},
@@ -1173,7 +1180,7 @@ void TestMainWindow::namesFocusableControls()
         if (hitsShowing)
             typeInto(Edit1, u"農業"_s);
         const QList<QWidget *> controls = focusableControls(m_form.get());
-        QCOMPARE(controls.size(), 6); // the list stands in for the tree
+        QCOMPARE(controls.size(), 7); // the list stands in for the tree
         QVERIFY(controls.contains(hitsShowing ? static_cast<QWidget *>(ListView1) : TreeView1));
         for (QWidget *control : controls)
             QVERIFY2(!announcedName(control).isEmpty(), qPrintable(control->objectName()));

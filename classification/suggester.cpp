@@ -1,0 +1,476 @@
+#include "suggester.h"
+
+#include "classificationtable.h"
+#include "textanalysis.h"
+#include "vocabulary.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace jsic {
+
+namespace {
+
+// What each field's phrase is worth when it covers the query whole.
+constexpr float nameWeight = 1.0f;
+constexpr float exampleWeight = 1.0f;
+constexpr float exampleDetailWeight = 0.85f; // a thing listed in an example's brackets
+constexpr float exclusionWeight = 0.9f;
+constexpr float explanationWeight = 0.55f;
+constexpr float englishWeight = 0.95f;
+constexpr float vocabularyWeight = 1.0f;
+constexpr float groupWeight = 0.5f;
+
+// A query put in the vocabulary's other words ranks a little below the words as typed.
+constexpr float rewriteFactor = 0.97f;
+// Beyond its best phrase, an industry gains this share of the others' scores, up to a cap.
+constexpr float furtherPhraseShare = 0.08f;
+constexpr float furtherPhraseCap = 0.08f;
+// A query's term that no phrase holds weighs this share of the rarest term's weight.
+constexpr float unknownTermShare = 0.5f;
+// The names of an industry's group and major group add this share of their scores.
+constexpr float groupShare = 0.25f;
+constexpr float majorGroupShare = 0.15f;
+
+// The codes in brackets at the end of a × example: "ラーメン製造業[0996]", "…［2812、2813］".
+std::vector<QStringView> bracketCodes(QStringView text)
+{
+    std::vector<QStringView> codes;
+    const qsizetype open = std::max(text.indexOf(u'['), text.indexOf(u'［'));
+    if (open < 0)
+        return codes;
+    for (qsizetype i = open + 1; i < text.size();) {
+        if (!text[i].isDigit() || text[i].unicode() > 0x7F) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text[end].isDigit() && text[end].unicode() <= 0x7F)
+            ++end;
+        codes.push_back(text.sliced(i, end - i));
+        i = end;
+    }
+    return codes;
+}
+
+qsizetype bracketStart(QStringView text)
+{
+    const qsizetype a = text.indexOf(u'[');
+    const qsizetype b = text.indexOf(u'［');
+    if (a < 0)
+        return b;
+    return b < 0 ? a : std::min(a, b);
+}
+
+} // namespace
+
+struct Suggester::Phrase
+{
+    int entry = -1;       // the industry it stands for (a group's entry for a group name)
+    int sourceEntry = -1; // whose text holds it
+    EvidenceField field = EvidenceField::Name;
+    float weight = 0;
+    float idfSum = 0;
+    QStringView text;
+};
+
+struct Suggester::Rewrite
+{
+    QString folded;
+    float factor = 1;
+    QString from;
+    QString to;
+};
+
+Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary)
+    : m_table(table)
+{
+    index(vocabulary.data(), vocabulary.size());
+}
+
+Suggester::~Suggester() = default;
+
+int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float weight, QStringView text)
+{
+    text = text.trimmed();
+    const FoldedText folded = foldForMatching(text);
+    const std::vector<Term> terms = termsOf(folded, SingleCharacters::Always);
+    if (terms.empty())
+        return -1;
+    const int id = static_cast<int>(m_phrases.size());
+    m_phrases.push_back({entry, sourceEntry, field, weight, 0, text});
+    const auto termId = [this](const QString &term) {
+        auto found = m_termIds.constFind(term);
+        if (found != m_termIds.constEnd())
+            return *found;
+        const int added = static_cast<int>(m_postings.size());
+        m_termIds.insert(term, added);
+        m_postings.emplace_back();
+        return added;
+    };
+    for (const Term &term : terms) {
+        std::vector<int> &posting = m_postings[static_cast<size_t>(termId(term.text))];
+        if (posting.empty() || posting.back() != id)
+            posting.push_back(id);
+    }
+    // How much of the phrase a query covers is counted over the terms a query of the same words
+    // would have: the single characters of a longer run are there to be found, not to be covered.
+    std::vector<int> &own = m_ownTerms.emplace_back();
+    for (const Term &term : termsOf(folded))
+        own.push_back(termId(term.text));
+    std::sort(own.begin(), own.end());
+    own.erase(std::unique(own.begin(), own.end()), own.end());
+    return id;
+}
+
+// The body of an industry's description: ◇ sentences, ○ examples (and the things listed in an
+// example's brackets), and × examples, which stand for the industries they point to.
+void Suggester::indexDescription(int entry)
+{
+    const QStringView description = m_table.Descriptions[entry];
+    QChar block; // the mark of the block a line belongs to
+    bool header = true;
+    for (QStringView line : description.tokenize(u"\r\n"_s)) {
+        if (header) { // "細分類 0111 米作農業"
+            header = false;
+            continue;
+        }
+        if (line.isEmpty()) {
+            block = QChar();
+            continue;
+        }
+        if (line.front() == u'◇' || line.front() == u'○' || line.front() == u'×') {
+            block = line.front();
+            line = line.sliced(1);
+        }
+        if (block == u'◇') {
+            for (QStringView sentence : line.tokenize(u'。')) {
+                // A sentence that sends activities to other codes is no evidence for this one.
+                if (bracketStart(sentence) < 0)
+                    addPhrase(entry, entry, EvidenceField::Explanation, explanationWeight, sentence);
+            }
+        } else if (block == u'○') {
+            for (QStringView example : line.tokenize(u'；')) {
+                addPhrase(entry, entry, EvidenceField::Example, exampleWeight, example);
+                // "制御装置製造業（車両用を含む）": the example without its remark, and each thing
+                // its remark lists.
+                const qsizetype open = example.indexOf(u'（');
+                const qsizetype close = example.lastIndexOf(u'）');
+                if (open > 0 && close > open) {
+                    addPhrase(entry, entry, EvidenceField::Example, exampleWeight, example.first(open));
+                    for (QStringView thing : example.sliced(open + 1, close - open - 1).tokenize(u'、'))
+                        addPhrase(entry, entry, EvidenceField::Example, exampleDetailWeight, thing);
+                }
+            }
+        } else if (block == u'×') {
+            for (QStringView example : line.tokenize(u'；')) {
+                const qsizetype bracket = bracketStart(example);
+                if (bracket <= 0)
+                    continue;
+                const QStringView thing = example.first(bracket);
+                const qsizetype open = thing.indexOf(u'（');
+                for (QStringView code : bracketCodes(example.sliced(bracket))) {
+                    const int target = m_table.entryOfCode(code);
+                    if (target < 0 || m_table.level(target) != 3)
+                        continue;
+                    addPhrase(target, entry, EvidenceField::Exclusion, exclusionWeight, thing);
+                    if (open > 0)
+                        addPhrase(target, entry, EvidenceField::Exclusion, exclusionWeight, thing.first(open));
+                }
+            }
+        }
+    }
+}
+
+void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
+{
+    m_groupPhrases.assign(static_cast<size_t>(m_table.EntryCount), -1);
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        const QStringView code = m_table.code(entry);
+        const QStringView name = m_table.nodeText(entry).sliced(std::min(code.size() + 1, m_table.nodeText(entry).size()));
+        const int level = m_table.level(entry);
+        if (level == 1 || level == 2) {
+            m_groupPhrases[static_cast<size_t>(entry)] = addPhrase(entry, entry, EvidenceField::Name, groupWeight, name);
+            continue;
+        }
+        if (level != 3)
+            continue;
+        addPhrase(entry, entry, EvidenceField::Name, nameWeight, name);
+        addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight, m_table.EnglishNames[entry]);
+        indexDescription(entry);
+    }
+
+    for (size_t v = 0; v < vocabularyCount; ++v) {
+        const VocabularyEntry &word = vocabulary[v];
+        for (const QString &code : word.codes) {
+            const int entry = m_table.entryOfCode(code);
+            if (entry >= 0 && m_table.level(entry) == 3)
+                addPhrase(entry, -1, EvidenceField::Vocabulary, vocabularyWeight, word.word);
+        }
+        if (word.words.isEmpty())
+            continue;
+        VocabularyRewrite rewrite{foldForMatching(word.word).text, word.word, {}, word.words};
+        if (rewrite.word.isEmpty())
+            continue;
+        for (const QString &target : word.words)
+            rewrite.targets.append(foldForMatching(target).text);
+        m_rewrites.push_back(std::move(rewrite));
+    }
+    // Longer words first, so that a word inside a longer one that matched is passed over.
+    std::stable_sort(m_rewrites.begin(), m_rewrites.end(),
+                     [](const VocabularyRewrite &a, const VocabularyRewrite &b) { return a.word.size() > b.word.size(); });
+
+    const auto phrases = static_cast<float>(m_phrases.size());
+    m_idf.resize(m_postings.size());
+    for (size_t t = 0; t < m_postings.size(); ++t)
+        m_idf[t] = std::log(1.0f + phrases / static_cast<float>(m_postings[t].size()));
+    m_unknownTermWeight = unknownTermShare * std::log(1.0f + phrases);
+    for (size_t p = 0; p < m_phrases.size(); ++p) {
+        for (int t : m_ownTerms[p])
+            m_phrases[p].idfSum += m_idf[static_cast<size_t>(t)];
+    }
+    m_ownTerms = {};
+}
+
+// The query as typed, then put in the vocabulary's other words: each word found on its own, then
+// all the words found at once.
+std::vector<Suggester::Rewrite> Suggester::rewritesOf(const QString &folded) const
+{
+    std::vector<Rewrite> rewrites{{folded, 1.0f, {}, {}}};
+    struct Found
+    {
+        qsizetype position;
+        const VocabularyRewrite *word;
+    };
+    std::vector<Found> found;
+    std::vector<bool> taken(static_cast<size_t>(folded.size()), false);
+    for (const VocabularyRewrite &word : m_rewrites) {
+        for (qsizetype p = folded.indexOf(word.word); p >= 0; p = folded.indexOf(word.word, p + 1)) {
+            if (std::any_of(taken.begin() + p, taken.begin() + p + word.word.size(), [](bool t) { return t; }))
+                continue;
+            std::fill_n(taken.begin() + p, word.word.size(), true);
+            found.push_back({p, &word});
+            break;
+        }
+    }
+    constexpr size_t maxRewrites = 24;
+    for (const Found &f : found) {
+        for (qsizetype t = 0; t < f.word->targets.size() && rewrites.size() < maxRewrites; ++t) {
+            QString text = folded;
+            text.replace(f.position, f.word->word.size(), u' ' + f.word->targets[t] + u' ');
+            rewrites.push_back({text, rewriteFactor, f.word->original, f.word->originals[t]});
+        }
+    }
+    if (found.size() > 1) {
+        std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.position > b.position; });
+        QString text = folded;
+        QStringList from;
+        QStringList to;
+        for (const Found &f : found) {
+            text.replace(f.position, f.word->word.size(), u' ' + f.word->targets.front() + u' ');
+            from.prepend(f.word->original);
+            to.prepend(f.word->originals.front());
+        }
+        rewrites.push_back({text, rewriteFactor * rewriteFactor, from.join(u'・'), to.join(u'・')});
+    }
+    return rewrites;
+}
+
+Suggestions Suggester::suggest(QStringView text, int limit) const
+{
+    Suggestions result;
+    if (limit <= 0)
+        return result;
+    const FoldedText folded = foldForMatching(text.first(std::min(text.size(), MaxQueryLength)));
+    const size_t entryCount = static_cast<size_t>(m_table.EntryCount);
+
+    struct Best
+    {
+        float score = 0;
+        float further = 0;
+        int phrase = -1;
+        int rewrite = -1;
+    };
+    std::vector<Best> best(entryCount);
+    std::vector<float> matched(m_phrases.size(), 0.0f);
+    std::vector<int> touched;
+    const std::vector<Rewrite> rewrites = rewritesOf(folded.text);
+    std::vector<QStringList> rewriteTerms(rewrites.size());
+
+    for (size_t r = 0; r < rewrites.size(); ++r) {
+        FoldedText query;
+        query.text = rewrites[r].folded;
+        query.origin.assign(static_cast<size_t>(query.text.size()) + 1, 0);
+        QSet<int> termIds;
+        float total = 0;
+        QSet<QString> unknown;
+        for (const Term &term : termsOf(query)) {
+            const auto id = m_termIds.constFind(term.text);
+            if (id == m_termIds.constEnd()) {
+                // A word found nowhere still counts as part of what was asked, so that a query
+                // that puts it in known words covers more.
+                if (!unknown.contains(term.text)) {
+                    unknown.insert(term.text);
+                    total += m_unknownTermWeight;
+                }
+                continue;
+            }
+            if (termIds.contains(*id))
+                continue;
+            termIds.insert(*id);
+            rewriteTerms[r].append(term.text);
+            const float idf = m_idf[static_cast<size_t>(*id)];
+            total += idf;
+            for (int p : m_postings[static_cast<size_t>(*id)]) {
+                if (matched[static_cast<size_t>(p)] == 0)
+                    touched.push_back(p);
+                matched[static_cast<size_t>(p)] += idf;
+            }
+        }
+        for (int p : touched) {
+            const Phrase &phrase = m_phrases[static_cast<size_t>(p)];
+            const float m = matched[static_cast<size_t>(p)];
+            matched[static_cast<size_t>(p)] = 0;
+            const float coverage = m / total;
+            const float precision = std::min(1.0f, m / phrase.idfSum);
+            const float alpha = phrase.field == EvidenceField::Explanation ? 0.8f : 0.6f;
+            const float score = phrase.weight * rewrites[r].factor * coverage * (alpha + (1 - alpha) * precision);
+            Best &b = best[static_cast<size_t>(phrase.entry)];
+            if (score > b.score) {
+                b.further += b.score;
+                b.score = score;
+                b.phrase = p;
+                b.rewrite = static_cast<int>(r);
+            } else {
+                b.further += score;
+            }
+        }
+        touched.clear();
+    }
+
+    std::vector<Candidate> candidates;
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        const Best &b = best[static_cast<size_t>(entry)];
+        if (m_table.level(entry) != 3 || b.phrase < 0)
+            continue;
+        float score = b.score + std::min(furtherPhraseCap, furtherPhraseShare * b.further);
+        const int group = m_table.ancestor(entry, 2);
+        const int majorGroup = m_table.ancestor(entry, 1);
+        score += groupShare * best[static_cast<size_t>(group)].score +
+                 majorGroupShare * best[static_cast<size_t>(majorGroup)].score;
+        Candidate candidate;
+        candidate.entry = entry;
+        candidate.score = score;
+        candidate.terms = rewriteTerms[static_cast<size_t>(b.rewrite)];
+        candidates.push_back(std::move(candidate));
+    }
+    const auto order = [](const Candidate &a, const Candidate &b) {
+        return a.score != b.score ? a.score > b.score : a.entry < b.entry;
+    };
+    const size_t kept = std::min(candidates.size(), static_cast<size_t>(limit));
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<qsizetype>(kept), candidates.end(), order);
+    candidates.resize(kept);
+    for (Candidate &candidate : candidates) {
+        const Best &b = best[static_cast<size_t>(candidate.entry)];
+        candidate.evidence = evidenceOf(m_phrases[static_cast<size_t>(b.phrase)], candidate.terms);
+        const Rewrite &rewrite = rewrites[static_cast<size_t>(b.rewrite)];
+        candidate.evidence.rewrittenFrom = rewrite.from;
+        candidate.evidence.rewrittenTo = rewrite.to;
+    }
+    result.candidates = std::move(candidates);
+    if (!result.candidates.empty())
+        result.lead = result.candidates.size() > 1 ? result.candidates[0].score - result.candidates[1].score
+                                                   : result.candidates[0].score;
+    return result;
+}
+
+void Suggester::forEachPhrase(const std::function<void(int, EvidenceField, float, const QStringList &)> &visit) const
+{
+    for (const Phrase &phrase : m_phrases) {
+        if (m_table.level(phrase.entry) != 3)
+            continue;
+        QStringList terms;
+        for (const Term &term : termsOf(foldForMatching(phrase.text), SingleCharacters::Always))
+            terms.append(term.text);
+        visit(phrase.entry, phrase.field, phrase.weight, terms);
+    }
+}
+
+QStringList Suggester::queryTerms(QStringView text) const
+{
+    QStringList rewrites;
+    for (const Rewrite &rewrite : rewritesOf(foldForMatching(text.first(std::min(text.size(), MaxQueryLength))).text)) {
+        FoldedText query{rewrite.folded, std::vector<qsizetype>(static_cast<size_t>(rewrite.folded.size()) + 1, 0)};
+        QStringList terms;
+        for (const Term &term : termsOf(query))
+            terms.append(term.text);
+        rewrites.append(terms.join(u' '));
+    }
+    return rewrites;
+}
+
+Evidence Suggester::evidenceOf(const Phrase &phrase, const QStringList &terms) const
+{
+    Evidence evidence;
+    evidence.field = phrase.field;
+    evidence.sourceEntry = phrase.sourceEntry;
+    evidence.phrase = phrase.text.toString();
+    for (const auto &[position, length] : markedSpans(phrase.text, terms))
+        evidence.words.append(phrase.text.sliced(position, length).toString());
+    return evidence;
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> markedSpans(QStringView text, const QStringList &terms)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    if (terms.isEmpty())
+        return spans;
+    const QSet<QString> wanted(terms.begin(), terms.end());
+    const FoldedText folded = foldForMatching(text);
+    for (const Term &term : termsOf(folded, SingleCharacters::Always)) {
+        if (!wanted.contains(term.text))
+            continue;
+        const qsizetype begin = folded.originOf(term.begin);
+        // The original characters up to the next folded one, or to the end of the last one kept.
+        qsizetype end = term.end < folded.text.size() ? folded.originOf(term.end) : folded.origin.back();
+        if (term.end < folded.text.size()) {
+            // Characters the chain dropped after the term (a suffix, okurigana) are not marked.
+            const qsizetype last = folded.originOf(term.end - 1);
+            end = std::min(end, last + (text[last].isHighSurrogate() ? 2 : 1));
+        } else {
+            const qsizetype last = folded.originOf(term.end - 1);
+            end = last + (text[last].isHighSurrogate() ? 2 : 1);
+        }
+        if (!spans.empty() && begin <= spans.back().first + spans.back().second)
+            spans.back().second = std::max(spans.back().second, end - spans.back().first);
+        else
+            spans.emplace_back(begin, end - begin);
+    }
+    return spans;
+}
+
+QString fieldName(EvidenceField field)
+{
+    switch (field) {
+    case EvidenceField::Name:
+        return u"分類名"_s;
+    case EvidenceField::Example:
+        return u"内容例示"_s;
+    case EvidenceField::Exclusion:
+        return u"他項目の×例示"_s;
+    case EvidenceField::Explanation:
+        return u"説明"_s;
+    case EvidenceField::EnglishName:
+        return u"英語名"_s;
+    case EvidenceField::Vocabulary:
+        return u"言い換え辞書"_s;
+    }
+    return {};
+}
+
+} // namespace jsic

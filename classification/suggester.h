@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace jsic {
+
+class ClassificationTable;
+struct VocabularyEntry;
+
+// Where the words that chose a candidate stand.
+enum class EvidenceField : std::uint8_t {
+    Name,        // the industry's own name
+    Example,     // an ○ example of the industry
+    Exclusion,   // a × example in another item that points to this industry
+    Explanation, // a sentence of the industry's ◇ explanation
+    EnglishName, // the industry's English name
+    Vocabulary,  // a word of the vocabulary that stands for the industry
+};
+
+// Why a candidate was chosen: the phrase that matched best, where it stands, and its words that
+// matched the query.
+struct Evidence
+{
+    EvidenceField field = EvidenceField::Name;
+    int sourceEntry = -1; // the entry whose text holds the phrase (for a × example, the item listing it)
+    QString phrase;       // as written ("ラーメン製造業")
+    QStringList words;    // the parts of the phrase that matched, as written
+    QString rewrittenFrom; // the query's word that the vocabulary put in other words, if any
+    QString rewrittenTo;   // ... and the classification's word it became
+};
+
+struct Candidate
+{
+    int entry = -1; // an industry
+    double score = 0;
+    Evidence evidence;
+    QStringList terms; // the query's terms that matched, for marking them in a text (see markedSpans)
+};
+
+struct Suggestions
+{
+    std::vector<Candidate> candidates; // best first
+    // How far the first stands ahead of the second: the difference of their scores (the first's
+    // score where there is one candidate, 0 where there is none).
+    double lead = 0;
+};
+
+// Ranks the industries of the classification for a business described in free text
+// ("ラーメン屋", "うちは小さな居酒屋をやっています", "used car dealer").
+//
+// The evidence is a set of short phrases, each standing for one industry: its name, each of its ○
+// examples, each sentence of its ◇ explanation, its English name, each × example elsewhere that
+// points to it with a code in brackets, and the vocabulary's words for it. Query and phrases go
+// through the same analysis (textanalysis.h) into terms weighted by their rarity; a phrase scores
+// by how much of the query it covers and how much of itself the query covers, times the weight of
+// its field, and an industry by its best phrase, a little more for further phrases, and a little
+// for the names of its group and major group ("小売" favours retail). Words of the vocabulary that
+// stand for the classification's words ("販売" for "小売") make further queries in those words.
+class Suggester final
+{
+public:
+    // Views `table`, which must outlive the suggester.
+    Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary);
+    ~Suggester();
+    Suggester(const Suggester &) = delete;
+    Suggester &operator=(const Suggester &) = delete;
+
+    // The built-in table and vocabulary, indexed on first use.
+    static const Suggester &builtIn();
+
+    // At most `limit` industries for `text`, best first. Only the first MaxQueryLength characters
+    // of the text are read.
+    Suggestions suggest(QStringView text, int limit) const;
+
+    static constexpr qsizetype MaxQueryLength = 256;
+
+    const ClassificationTable &table() const { return m_table; }
+
+    // For comparing with other rankings: every indexed phrase's industry, field, weight and terms,
+    // and the terms of a query as typed and of each of its rewrites.
+    void forEachPhrase(const std::function<void(int, EvidenceField, float, const QStringList &)> &visit) const;
+    QStringList queryTerms(QStringView text) const;
+
+private:
+    struct Phrase;
+    struct Rewrite;
+    struct Context;
+
+    void index(const VocabularyEntry *vocabulary, size_t vocabularyCount);
+    int addPhrase(int entry, int sourceEntry, EvidenceField field, float weight, QStringView text);
+    void indexDescription(int entry);
+    std::vector<Rewrite> rewritesOf(const QString &folded) const;
+    Evidence evidenceOf(const Phrase &phrase, const QStringList &terms) const;
+
+    const ClassificationTable &m_table;
+    std::vector<Phrase> m_phrases;
+    QHash<QString, int> m_termIds;
+    std::vector<std::vector<int>> m_postings; // term -> phrases
+    std::vector<float> m_idf;
+    float m_unknownTermWeight = 0;
+    std::vector<std::vector<int>> m_ownTerms; // while indexing: each phrase's terms as a query's
+    struct VocabularyRewrite
+    {
+        QString word;          // folded, as found in a folded query
+        QString original;
+        QStringList targets;   // folded
+        QStringList originals;
+    };
+    std::vector<VocabularyRewrite> m_rewrites;
+    std::vector<int> m_groupPhrases; // phrase of each group and major group name, by entry; -1 for none
+};
+
+// The spans of `text` (position, length) whose terms are among `terms`, left to right and merged
+// where they touch: what to mark in a description for a candidate.
+std::vector<std::pair<qsizetype, qsizetype>> markedSpans(QStringView text, const QStringList &terms);
+
+// The field's name as the window and the command line show it ("例示").
+QString fieldName(EvidenceField field);
+
+} // namespace jsic

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace jsic {
+
+// The chain that turns a person's words and the classification's text alike into terms to match,
+// one small step at a time, each of which keeps, for every character it leaves, where in the
+// original text that character came from:
+//
+//   foldWidthAndCase   "ｺﾝﾋﾞﾆ" -> "コンビニ", "ＩＴ" -> "it"
+//   expandIterationMarks  "人々" -> "人人"
+//   foldKana           "ラーメン" -> "らめん" (katakana to hiragana, the long-vowel mark dropped)
+//   dropSentenceFrames "うちは居酒屋をやっています" -> "居酒屋"
+//   dropOkurigana      "取り付け工事" -> "取付工事", "車の修理" -> "車修理"
+//   dropTradeSuffixes  "らめん屋" -> "らめん", "歯医者さん" -> "歯医者"
+//
+// and then terms: pairs of neighbouring characters in a run of Japanese text ("取付工事" -> 取付
+// 付工 工事), the character itself where a run is one character long, and whole words in a run of
+// Latin letters and digits ("Used cars" -> "used" "car"), reduced to a simple stem.
+struct FoldedText
+{
+    QString text;
+    // origin[i] is where text[i] starts in the original; origin[text.size()] is its length.
+    std::vector<qsizetype> origin;
+
+    // The original span [origin[begin], origin[end]) of the folded characters [begin, end).
+    qsizetype originOf(qsizetype index) const { return origin[static_cast<size_t>(index)]; }
+};
+
+FoldedText foldWidthAndCase(QStringView text);
+FoldedText expandIterationMarks(const FoldedText &text);
+FoldedText foldKana(const FoldedText &text, std::vector<bool> *wasKatakana = nullptr);
+FoldedText dropSentenceFrames(const FoldedText &text, std::vector<bool> *wasKatakana = nullptr);
+FoldedText dropOkurigana(const FoldedText &text, const std::vector<bool> &wasKatakana);
+FoldedText dropTradeSuffixes(const FoldedText &text);
+
+// The whole chain.
+FoldedText foldForMatching(QStringView text);
+
+// A term and the folded characters it was made from.
+struct Term
+{
+    QString text;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+enum class SingleCharacters {
+    WhereAlone, // a run of one character is a term of its own (queries)
+    Always,     // every character of a run is a term too, beside the pairs (the index)
+};
+
+// The terms of folded text, left to right.
+std::vector<Term> termsOf(const FoldedText &text, SingleCharacters singles = SingleCharacters::WhereAlone);
+
+// True for a character that takes part in a run of Japanese text: kana, ideographs, the
+// iteration mark, the prolonged-sound mark.
+bool isJapanese(char32_t c);
+
+} // namespace jsic

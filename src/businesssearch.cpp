@@ -1,0 +1,203 @@
+#include "businesssearch.h"
+
+#include "classificationtable.h"
+#include "cutofftipdelegate.h"
+#include "fontchoice.h"
+#include "suggester.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor barColour(0x66, 0x99, 0x66);
+const QColor markColour(0xFF, 0xF0, 0x80);
+
+// "分類名「ラーメン店」の「ラーメン店」" and, where the vocabulary put the words otherwise,
+// "「歯医者」を「歯科診療所」と読み替え".
+QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTable &table)
+{
+    const jsic::Evidence &e = candidate.evidence;
+    QString reason = jsic::fieldName(e.field) + u"「"_s + e.phrase + u"」"_s;
+    if (e.field == jsic::EvidenceField::Exclusion && e.sourceEntry >= 0)
+        reason += u"（"_s + table.nodeText(e.sourceEntry).toString() + u" の×例示から）"_s;
+    if (!e.words.isEmpty())
+        reason += u"に一致: "_s + e.words.join(u"、"_s);
+    if (!e.rewrittenFrom.isEmpty())
+        reason += u"\n言い換え: 「"_s + e.rewrittenFrom + u"」→「"_s + e.rewrittenTo + u"」"_s;
+    reason += u"\nスコア "_s + QString::number(candidate.score, 'f', 2);
+    if (const QStringView english = table.EnglishNames[candidate.entry]; !english.isEmpty())
+        reason += u"\n"_s + english.toString();
+    return reason;
+}
+
+} // namespace
+
+BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table,
+                               std::function<const jsic::Suggester &()> suggester, QWidget *barParent,
+                               QWidget *listParent)
+    : QObject(barParent), m_table(table), m_suggester(std::move(suggester))
+{
+    m_bar = new QWidget(barParent);
+    m_bar->setObjectName(u"BusinessBar"_s);
+    m_bar->setFixedHeight(28);
+    QPalette palette = m_bar->palette();
+    palette.setColor(QPalette::Window, barColour);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_bar->setPalette(palette);
+    m_bar->setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(m_bar);
+    layout->setContentsMargins(8, 3, 4, 3);
+    layout->setSpacing(8);
+
+    const QString name = u"事業内容から探す"_s;
+    m_label = new QLabel(name, m_bar);
+    m_label->setObjectName(u"BusinessLabel"_s);
+    m_label->setFont(fontchoice::proportionalGothic(13));
+    m_box = new QLineEdit(m_bar);
+    m_box->setObjectName(u"BusinessEdit"_s);
+    m_box->setAccessibleName(name);
+    m_box->setToolTip(u"事業の内容を普段の言葉で入力すると、当てはまる産業（細分類）の候補を順に示します。（Ctrl+E）"_s);
+    m_box->setPlaceholderText(u"例: ラーメン屋、歯医者、スマホアプリの開発、used car dealer"_s);
+    m_box->setClearButtonEnabled(true);
+    m_label->setBuddy(m_box);
+    layout->addWidget(m_label);
+    layout->addWidget(m_box, 1);
+
+    m_list = new QTableWidget(0, 1, listParent);
+    m_list->setObjectName(u"CandidateList"_s);
+    m_list->setAccessibleName(u"産業の候補"_s);
+    m_list->setItemDelegate(new CutOffTipDelegate(m_list));
+    m_list->setHorizontalHeaderLabels({u"事業内容に当てはまる産業（候補順）"_s});
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->horizontalHeader()->setSectionsClickable(false);
+    m_list->horizontalHeader()->setHighlightSections(false);
+    m_list->verticalHeader()->hide();
+    m_list->setShowGrid(true);
+    m_list->setWordWrap(false);
+    m_list->setTabKeyNavigation(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setFont(fontchoice::gothic(13));
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
+    m_list->hide();
+
+    connect(m_box, &QLineEdit::textChanged, this, &BusinessSearch::rank);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BusinessSearch::selectRow);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { open(index.row()); });
+}
+
+void BusinessSearch::clear()
+{
+    m_box->clear();
+}
+
+// Refills the list from the box's text as it is now; an empty box hides the list.
+void BusinessSearch::rank()
+{
+    const QString text = m_box->text();
+    m_list->setRowCount(0);
+    m_entries.clear();
+    m_terms.clear();
+    if (text.trimmed().isEmpty()) {
+        if (!m_list->isHidden()) {
+            m_list->hide();
+            Q_EMIT listShown(false);
+        }
+        m_box->setAccessibleDescription({});
+        return;
+    }
+    const jsic::Suggestions suggestions = m_suggester().suggest(text, CandidateLimit);
+    m_list->setRowCount(static_cast<int>(suggestions.candidates.size()));
+    for (const jsic::Candidate &candidate : suggestions.candidates) {
+        const int row = static_cast<int>(m_entries.size());
+        auto *item = new QTableWidgetItem(m_table.nodeText(candidate.entry).toString());
+        item->setToolTip(reasonOf(candidate, m_table));
+        m_list->setItem(row, 0, item);
+        m_entries.push_back(candidate.entry);
+        m_terms.push_back(candidate.terms);
+    }
+    const QString count = suggestions.candidates.empty() ? u"候補なし"_s
+                                                         : u"候補 %1 件"_s.arg(suggestions.candidates.size());
+    m_box->setAccessibleDescription(count);
+    if (m_list->isHidden()) {
+        m_list->show();
+        m_list->raise();
+        Q_EMIT listShown(true);
+    }
+}
+
+void BusinessSearch::selectRow()
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const auto row = static_cast<size_t>(rows.constFirst().row());
+    Q_EMIT candidateSelected(m_entries[row], m_terms[row]);
+}
+
+void BusinessSearch::open(int row)
+{
+    if (row < 0 || static_cast<size_t>(row) >= m_entries.size())
+        return;
+    const int entry = m_entries[static_cast<size_t>(row)];
+    clear();
+    Q_EMIT candidateOpened(entry);
+}
+
+bool BusinessSearch::handlesKey(QObject *watched, const QKeyEvent *key)
+{
+    if (watched != m_box && watched != m_list)
+        return false;
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        clear();
+        if (watched == m_list)
+            m_box->setFocus();
+        return true;
+    case Qt::Key_Down:
+        if (watched != m_box || m_list->isHidden() || m_list->rowCount() == 0)
+            return false;
+        m_list->setFocus();
+        if (m_list->selectionModel()->isRowSelected(0))
+            selectRow();
+        else
+            m_list->selectRow(0);
+        m_list->scrollToTop();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (watched == m_box)
+            open(m_list->isHidden() ? -1 : 0);
+        else
+            open(m_list->currentRow());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void markTerms(QTextDocument *document, const QStringList &terms)
+{
+    QTextCharFormat mark;
+    mark.setBackground(markColour);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (const auto &[position, length] : jsic::markedSpans(document->toRawText(), terms)) {
+        cursor.setPosition(static_cast<int>(position));
+        cursor.setPosition(static_cast<int>(position + length), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(mark);
+    }
+    cursor.endEditBlock();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTextDocument;
+class QWidget;
+
+namespace jsic {
+class ClassificationTable;
+class Suggester;
+} // namespace jsic
+
+// The box "事業内容から探す" and the list of candidates it fills: a business described in the
+// user's own words ("ラーメン屋", "うちは小さな居酒屋をやっています") lists the industries that fit,
+// best first, as the user types, in a list that covers the tree. Each row gives the code and name,
+// its tool tip why it was chosen. Down in the box moves into the list; Enter on a row (Enter in the
+// box for the first row) opens that industry; Escape in either clears the box, which hides the list.
+class BusinessSearch final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The rows the list shows at most.
+    static constexpr int CandidateLimit = 20;
+
+    // Makes the bar (label and box) under `barParent` and the list in `listParent`; `suggester`
+    // gives the ranking on first use.
+    BusinessSearch(const jsic::ClassificationTable &table, std::function<const jsic::Suggester &()> suggester,
+                   QWidget *barParent, QWidget *listParent);
+
+    QWidget *bar() const { return m_bar; }
+    QLineEdit *box() const { return m_box; }
+    QTableWidget *list() const { return m_list; }
+
+    void clear();
+    // Handles the keys of the box and the list; true if the key was taken.
+    bool handlesKey(QObject *watched, const QKeyEvent *key);
+
+Q_SIGNALS:
+    // The list came or went (it covers the tree while shown).
+    void listShown(bool shown);
+    // A row was selected: show `entry`, marking the terms that matched.
+    void candidateSelected(int entry, const QStringList &terms);
+    // Enter on a row, or a double click: show `entry` in the tree.
+    void candidateOpened(int entry);
+
+private:
+    void rank();
+    void selectRow();
+    void open(int row);
+
+    const jsic::ClassificationTable &m_table;
+    std::function<const jsic::Suggester &()> m_suggester;
+    QWidget *m_bar = nullptr;
+    QLabel *m_label = nullptr;
+    QLineEdit *m_box = nullptr;
+    QTableWidget *m_list = nullptr;
+    std::vector<int> m_entries;           // of the rows
+    std::vector<QStringList> m_terms;     // of the rows
+};
+
+// Marks the spans of `document`'s text whose words are among `terms` (see jsic::markedSpans) with a
+// yellow background, leaving the text's other formats as they are.
+void markTerms(QTextDocument *document, const QStringList &terms);

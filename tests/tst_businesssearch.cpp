@@ -1,0 +1,190 @@
+#include "Unit1.h"
+
+#include "classificationmodel.h"
+#include "classificationtable.h"
+#include "suggester.h"
+#include "windowcontrols.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The texts of the pane drawn over the mark's background.
+QStringList markedTexts(const QTextDocument *document)
+{
+    QStringList marked;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().background().style() != Qt::NoBrush)
+                marked.append(it.fragment().text());
+        }
+    }
+    return marked;
+}
+
+} // namespace
+
+// The box "事業内容から探す" in the real window, over the built-in content, driven by the keyboard.
+class TestBusinessSearch final : public QObject, private WindowControls
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void leadsFromBoxToTree();
+    void opensFirstRowFromBox();
+    void clearsWithEscape();
+    void takesTurnsWithSearchBoxes();
+    void isReachedByShortcutAndTab();
+
+private:
+    void type(const QString &text);
+    int treeEntry() const;
+
+    std::unique_ptr<TForm1> m_form;
+    QLineEdit *m_box = nullptr;
+    QTableWidget *m_list = nullptr;
+};
+
+void TestBusinessSearch::init()
+{
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    m_form = std::make_unique<TForm1>(table, &jsic::Suggester::builtIn);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(find(m_form.get()));
+    m_box = m_form->findChild<QLineEdit *>(u"BusinessEdit"_s);
+    m_list = m_form->findChild<QTableWidget *>(u"CandidateList"_s);
+    QVERIFY(m_box && m_list);
+    QVERIFY(m_list->isHidden());
+}
+
+void TestBusinessSearch::cleanup()
+{
+    m_form.reset();
+}
+
+void TestBusinessSearch::type(const QString &text)
+{
+    m_box->setFocus();
+    typeText(m_box, text);
+}
+
+int TestBusinessSearch::treeEntry() const
+{
+    return ClassificationModel::entryOf(TreeView1->currentIndex());
+}
+
+void TestBusinessSearch::leadsFromBoxToTree()
+{
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    type(u"ラーメン屋"_s);
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->geometry(), TreeView1->geometry());
+    QVERIFY(!TreeView1->isEnabled());
+    QVERIFY(m_list->rowCount() > 0);
+    QCOMPARE(m_list->item(0, 0)->text(), u"7624 ラーメン店"_s);
+    QVERIFY(m_list->item(0, 0)->toolTip().contains(u"ラーメン店"_s));
+    // The boxes of the name and description searches stay as they were.
+    QVERIFY(Edit1->text().isEmpty() && Edit2->text().isEmpty());
+    QVERIFY(ListView1->isHidden());
+    QCOMPARE(Label3->text(), u"ヒット件数"_s);
+
+    QTest::keyClick(m_box, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), m_list);
+    QCOMPARE(m_list->currentRow(), 0);
+    QVERIFY(RichEdit1->toPlainText().startsWith(u"細分類 7624 ラーメン店"_s));
+    QCOMPARE(Panel6->text(), table.GroupNames[static_cast<size_t>(table.entryOfCode(u"7624"))].toString());
+    QVERIFY(markedTexts(RichEdit1->document()).contains(u"ラーメン"_s));
+
+    QTest::keyClick(m_list, Qt::Key_Down);
+    QCOMPARE(m_list->currentRow(), 1);
+    const QString second = m_list->item(1, 0)->text();
+    QTest::keyClick(m_list, Qt::Key_Return);
+    QVERIFY(m_list->isHidden());
+    QVERIFY(m_box->text().isEmpty());
+    QVERIFY(TreeView1->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), TreeView1);
+    QCOMPARE(table.nodeText(treeEntry()).toString(), second);
+    QVERIFY(RichEdit1->toPlainText().contains(second));
+}
+
+void TestBusinessSearch::opensFirstRowFromBox()
+{
+    type(u"ｺﾝﾋﾞﾆ"_s);
+    QVERIFY(m_list->rowCount() > 0);
+    const QString first = m_list->item(0, 0)->text();
+    QTest::keyClick(m_box, Qt::Key_Enter);
+    QVERIFY(m_list->isHidden());
+    QCOMPARE(jsic::ClassificationTable::builtIn().nodeText(treeEntry()).toString(), first);
+
+    // Nothing to open: the box stays as it is.
+    type(u"、、"_s);
+    QCOMPARE(m_list->rowCount(), 0);
+    QTest::keyClick(m_box, Qt::Key_Return);
+    QCOMPARE(m_box->text(), u"、、"_s);
+}
+
+void TestBusinessSearch::clearsWithEscape()
+{
+    type(u"歯医者"_s);
+    QTest::keyClick(m_box, Qt::Key_Escape);
+    QVERIFY(m_box->text().isEmpty());
+    QVERIFY(m_list->isHidden());
+
+    type(u"歯医者"_s);
+    QTest::keyClick(m_box, Qt::Key_Down);
+    QTest::keyClick(m_list, Qt::Key_Escape);
+    QVERIFY(m_box->text().isEmpty());
+    QVERIFY(m_list->isHidden());
+    QCOMPARE(QApplication::focusWidget(), m_box);
+}
+
+void TestBusinessSearch::takesTurnsWithSearchBoxes()
+{
+    type(u"居酒屋"_s);
+    Edit1->setFocus();
+    typeText(Edit1, u"酒場"_s);
+    QVERIFY(m_box->text().isEmpty());
+    QVERIFY(m_list->isHidden());
+    QVERIFY(ListView1->isVisible());
+    QVERIFY(Label3->text().startsWith(u"ヒット件数 ＝ "_s));
+
+    type(u"居酒屋"_s);
+    QVERIFY(Edit1->text().isEmpty());
+    QVERIFY(ListView1->isHidden());
+    QCOMPARE(Label3->text(), QString());
+    QVERIFY(m_list->isVisible());
+
+    QTest::mouseClick(Button1, Qt::LeftButton);
+    QVERIFY(m_box->text().isEmpty());
+    QVERIFY(m_list->isHidden());
+    QVERIFY(TreeView1->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), Edit1);
+}
+
+void TestBusinessSearch::isReachedByShortcutAndTab()
+{
+    QTest::keyClick(m_form.get(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), m_box);
+    ComboBox1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_box);
+
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(m_box);
+    const auto labels = box->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.constFirst().first->text(QAccessible::Name), u"事業内容から探す"_s);
+    QCOMPARE(box->text(QAccessible::Name), u"事業内容から探す"_s);
+    type(u"歯医者"_s);
+    QVERIFY(box->text(QAccessible::Description).startsWith(u"候補 "_s));
+}
+
+QTEST_MAIN(TestBusinessSearch)
+#include "tst_businesssearch.moc"

@@ -1,0 +1,323 @@
+#include "classificationtable.h"
+#include "contentparser.h"
+#include "suggestcommand.h"
+#include "suggester.h"
+#include "textanalysis.h"
+#include "vocabulary.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<jsic::ClassificationTable> fixtureTable()
+{
+    QFile file(QStringLiteral(JSIC_FIXTURES_DIR "/suggest.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the fixture");
+    const QByteArray text = file.readAll();
+    jsic::ParseResult result = jsic::parseContent(std::string_view(text.constData(), text.size()));
+    auto *entries = std::get_if<std::vector<jsic::ParsedEntry>>(&result);
+    if (!entries)
+        qFatal("fixture: %s", std::get<jsic::ParseError>(result).message.c_str());
+    return std::make_unique<jsic::ClassificationTable>(*entries);
+}
+
+QString firstCode(const jsic::Suggester &suggester, const QString &query)
+{
+    const jsic::Suggestions found = suggester.suggest(query, 5);
+    return found.candidates.empty() ? QString() : suggester.table().code(found.candidates.front().entry).toString();
+}
+
+} // namespace
+
+class TestSuggester final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void folds_data();
+    void folds();
+    void makesTerms_data();
+    void makesTerms();
+    void marksMatchedWords();
+    void followsTheRules_data();
+    void followsTheRules();
+    void explainsTheChoice();
+    void ranksBuiltInContent_data();
+    void ranksBuiltInContent();
+    void ranksWellFormed_data();
+    void ranksWellFormed();
+    void readsVocabulary_data();
+    void readsVocabulary();
+    void checksBuiltInVocabulary();
+    void writesOneLinePerLine();
+};
+
+void TestSuggester::folds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("half-width katakana") << u"ｺﾝﾋﾞﾆ"_s << u"こんびに"_s;
+    QTest::newRow("half-width voiced marks") << u"ｶﾞｿﾘﾝ"_s << u"がそりん"_s;
+    QTest::newRow("full-width Latin, case") << u"ＩＴサービス"_s << u"itさびす"_s;
+    QTest::newRow("long-vowel mark") << u"コンピューター"_s << u"こんぴゅた"_s;
+    QTest::newRow("iteration mark") << u"人々"_s << u"人人"_s;
+    QTest::newRow("okurigana between ideographs") << u"取り付け工事"_s << u"取付工事"_s;
+    QTest::newRow("okurigana at the end") << u"取付け"_s << u"取付"_s;
+    QTest::newRow("okurigana already dropped") << u"取付工事"_s << u"取付工事"_s;
+    QTest::newRow("particle between ideographs") << u"車の修理"_s << u"車修理"_s;
+    QTest::newRow("katakana stays after an ideograph") << u"車のエアコン"_s << u"車のえあこん"_s;
+    QTest::newRow("shop suffix") << u"ラーメン屋"_s << u"らめん"_s;
+    QTest::newRow("suffix and honorific") << u"パン屋さん"_s << u"ぱん"_s;
+    QTest::newRow("trade suffix") << u"運送会社"_s << u"運送"_s;
+    QTest::newRow("two characters stay whole") << u"花屋"_s << u"花屋"_s;
+    QTest::newRow("sentence") << u"うちは小さな居酒屋をやっています"_s << u"居酒"_s;
+    QTest::newRow("polite ending") << u"歯科医院です。"_s << u"歯科医院。"_s;
+    QTest::newRow("Latin words") << u"Used Cars"_s << u"used cars"_s;
+}
+
+void TestSuggester::folds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    const jsic::FoldedText result = jsic::foldForMatching(text);
+    QCOMPARE(result.text, folded);
+    QCOMPARE(result.origin.size(), static_cast<size_t>(result.text.size()) + 1);
+    QCOMPARE(result.origin.back(), text.size());
+    QVERIFY(std::is_sorted(result.origin.begin(), result.origin.end()));
+}
+
+void TestSuggester::makesTerms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("terms");
+    QTest::newRow("pairs") << u"取付工事"_s << QStringList{u"取付"_s, u"付工"_s, u"工事"_s};
+    QTest::newRow("one character") << u"塾"_s << QStringList{u"塾"_s};
+    QTest::newRow("runs apart") << u"米・麦"_s << QStringList{u"米"_s, u"麦"_s};
+    QTest::newRow("English stems") << u"used cars, repairing and bodies"_s
+                                   << QStringList{u"used"_s, u"car"_s, u"repair"_s, u"body"_s};
+    QTest::newRow("Latin beside Japanese") << u"IT企業"_s << QStringList{u"it"_s, u"企"_s};
+    QTest::newRow("nothing to match") << u"、。！"_s << QStringList{};
+}
+
+void TestSuggester::makesTerms()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, terms);
+    QStringList made;
+    for (const jsic::Term &term : jsic::termsOf(jsic::foldForMatching(text)))
+        made.append(term.text);
+    QCOMPARE(made, terms);
+}
+
+void TestSuggester::marksMatchedWords()
+{
+    const QString text = u"○ラーメン店；ﾗｰﾒﾝ屋、らーめん"_s;
+    std::vector<std::pair<qsizetype, qsizetype>> expected{{1, 4}, {7, 4}, {13, 4}};
+    QCOMPARE(jsic::markedSpans(text, {u"らめ"_s, u"めん"_s}), expected);
+    QVERIFY(jsic::markedSpans(text, {}).empty());
+    QVERIFY(jsic::markedSpans(text, {u"工事"_s}).empty());
+}
+
+void TestSuggester::followsTheRules_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("code");
+    // "ラーメン製造" names the ramen shop's item as plain text matches go, but that item lists it
+    // with × as belonging to 0992.
+    QTest::newRow("a × example counts for the code it points to") << u"ラーメン製造"_s << u"0992"_s;
+    QTest::newRow("... and another") << u"ぎょうざの製造"_s << u"0996"_s;
+    QTest::newRow("the item itself still wins its name") << u"ラーメン屋"_s << u"7624"_s;
+    QTest::newRow("group names tell the same names apart, retail") << u"青物の小売"_s << u"5851"_s;
+    QTest::newRow("group names tell the same names apart, wholesale") << u"青物の卸売"_s << u"5221"_s;
+    QTest::newRow("a remark in brackets") << u"そば製造"_s << u"0992"_s;
+    QTest::newRow("a thing listed in an example's remark") << u"コロッケ"_s << u"0996"_s;
+    QTest::newRow("a vocabulary word for a code") << u"うちは八百屋です"_s << u"5851"_s;
+    QTest::newRow("a vocabulary word for the classification's words") << u"中華麺の工場"_s << u"0992"_s;
+    QTest::newRow("an English vocabulary word") << u"noodle factory"_s << u"0992"_s;
+}
+
+void TestSuggester::followsTheRules()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, code);
+    const auto table = fixtureTable();
+    const jsic::Suggester suggester(
+        *table, jsic::parseVocabulary(u"# words\n八百屋\t5851\n中華麺\tめん類\n工場\t製造\nnoodle factory\tめん類製造業\n"_s));
+    QCOMPARE(firstCode(suggester, query), code);
+}
+
+void TestSuggester::explainsTheChoice()
+{
+    const auto table = fixtureTable();
+    const jsic::Suggester suggester(*table, jsic::parseVocabulary(u"中華麺\tめん類\n"_s));
+
+    jsic::Suggestions found = suggester.suggest(u"ラーメン製造"_s, 5);
+    QVERIFY(found.candidates.size() >= 2);
+    const jsic::Candidate &first = found.candidates.front();
+    QCOMPARE(first.evidence.field, jsic::EvidenceField::Exclusion);
+    QCOMPARE(first.evidence.phrase, u"ラーメン製造業"_s);
+    QCOMPARE(table->code(first.evidence.sourceEntry), u"7624"_s);
+    QCOMPARE(first.evidence.words, QStringList{u"ラーメン製造"_s});
+    QCOMPARE(found.lead, first.score - found.candidates[1].score);
+    QVERIFY(found.lead > 0);
+
+    found = suggester.suggest(u"中華麺"_s, 5);
+    QVERIFY(!found.candidates.empty());
+    QCOMPARE(found.candidates.front().evidence.rewrittenFrom, u"中華麺"_s);
+    QCOMPARE(found.candidates.front().evidence.rewrittenTo, u"めん類"_s);
+    QCOMPARE(found.candidates.front().evidence.field, jsic::EvidenceField::Name);
+}
+
+// The normalisations, the exclusions and English on the real content, without a vocabulary.
+void TestSuggester::ranksBuiltInContent_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("half-width katakana") << u"ｺﾝﾋﾞﾆｴﾝｽｽﾄｱ"_s << u"5631"_s;
+    QTest::newRow("hiragana for katakana") << u"らーめんや"_s << u"7624"_s;
+    QTest::newRow("suffix and honorific") << u"ラーメン屋さん"_s << u"7624"_s;
+    QTest::newRow("okurigana written out") << u"ガラスの取り付け工事"_s << u"0791"_s;
+    QTest::newRow("okurigana in part") << u"ガラスの取付け工事"_s << u"0791"_s;
+    QTest::newRow("sentence") << u"うちは居酒屋をやっています"_s << u"7651"_s;
+    QTest::newRow("× in 建具製造業 sends it to retail") << u"建具屋"_s << u"6012"_s;
+    QTest::newRow("English name") << u"used motor vehicle store"_s << u"5912"_s;
+}
+
+void TestSuggester::ranksBuiltInContent()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, code);
+    static const jsic::Suggester suggester(jsic::ClassificationTable::builtIn(), {});
+    QCOMPARE(firstCode(suggester, query), code);
+}
+
+void TestSuggester::ranksWellFormed_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("empty") << QString() << 5;
+    QTest::newRow("punctuation only") << u"、。！？"_s << 5;
+    QTest::newRow("nothing known") << u"zzzqqq"_s << 5;
+    QTest::newRow("common word, many matches") << u"製造"_s << 20;
+    QTest::newRow("limit zero") << u"製造"_s << 0;
+    QTest::newRow("lone surrogate and NUL") << (QString(QChar(0xD800)) + QChar(0) + u"ラーメン"_s) << 3;
+    QTest::newRow("long") << QString(100000, u'あ') << 5;
+}
+
+void TestSuggester::ranksWellFormed()
+{
+    QFETCH(QString, query);
+    QFETCH(int, limit);
+    const jsic::Suggester &suggester = jsic::Suggester::builtIn();
+    const jsic::Suggestions found = suggester.suggest(query, limit);
+    QVERIFY(found.candidates.size() <= static_cast<size_t>(std::max(limit, 0)));
+    for (size_t k = 0; k < found.candidates.size(); ++k) {
+        const jsic::Candidate &c = found.candidates[k];
+        QCOMPARE(suggester.table().level(c.entry), 3);
+        QVERIFY(c.score > 0);
+        if (k > 0)
+            QVERIFY(c.score <= found.candidates[k - 1].score);
+    }
+    QVERIFY(found.lead >= 0);
+    if (found.candidates.empty())
+        QCOMPARE(found.lead, 0.0);
+}
+
+void TestSuggester::readsVocabulary_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("errorLine");
+    QTest::newRow("codes and words") << u"# c\n\n歯医者\t8331,歯科診療所\r\nused car\t5912\n"_s << 2 << 0;
+    QTest::newRow("no tab") << u"歯医者 8331\n"_s << 0 << 1;
+    QTest::newRow("empty word") << u"ok\t8331\n\t8331\n"_s << 1 << 2;
+    QTest::newRow("empty target") << u"歯医者\t8331,,歯科\n"_s << 0 << 1;
+}
+
+void TestSuggester::readsVocabulary()
+{
+    QFETCH(QString, text);
+    QFETCH(int, entries);
+    QFETCH(int, errorLine);
+    std::vector<jsic::VocabularyError> errors;
+    const std::vector<jsic::VocabularyEntry> read = jsic::parseVocabulary(text, &errors);
+    QCOMPARE(static_cast<int>(read.size()), entries);
+    QCOMPARE(errors.empty() ? 0 : errors.front().line, errorLine);
+    if (entries == 2) {
+        QCOMPARE(read[0].word, u"歯医者"_s);
+        QCOMPARE(read[0].codes, QStringList{u"8331"_s});
+        QCOMPARE(read[0].words, QStringList{u"歯科診療所"_s});
+        QCOMPARE(read[1].word, u"used car"_s);
+    }
+}
+
+// Every line of the built-in vocabulary reads, every code names an industry, and every word it
+// stands for can be found in the content.
+void TestSuggester::checksBuiltInVocabulary()
+{
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    std::vector<jsic::VocabularyError> errors;
+    const std::vector<jsic::VocabularyEntry> vocabulary = jsic::parseVocabulary(jsic::builtInVocabulary(), &errors);
+    for (const jsic::VocabularyError &error : errors)
+        qWarning("vocabulary.tsv:%d: %s", error.line, qPrintable(error.message));
+    QVERIFY(errors.empty());
+    QVERIFY(!vocabulary.empty());
+    const jsic::Suggester bare(table, {});
+    for (const jsic::VocabularyEntry &entry : vocabulary) {
+        for (const QString &code : entry.codes) {
+            const int item = table.entryOfCode(code);
+            QVERIFY2(item >= 0 && table.level(item) == 3, qPrintable(u"line %1: %2"_s.arg(entry.line).arg(code)));
+        }
+        for (const QString &word : entry.words)
+            QVERIFY2(!bare.suggest(word, 1).candidates.empty(), qPrintable(u"line %1: %2"_s.arg(entry.line).arg(word)));
+    }
+}
+
+void TestSuggester::writesOneLinePerLine()
+{
+    QByteArray input;
+    input += "ラーメン屋\n";                            // 1
+    input += "\n";                                      // 2 empty
+    input += "\xff\xfe\xfd\n";                          // 3 not UTF-8
+    input += QByteArray("居酒") + '\0' + "屋\r\n";       // 4 NUL, CR LF
+    input += "used car dealer\r\n";                     // 5
+    input += QByteArray(100000, 'a') + "\n";            // 6 long
+    input += QString(100000, u'あ').toUtf8() + "\n";    // 7 long, cut inside a character
+    input += "末尾";                                     // 8 no line break at the end
+    QBuffer in(&input);
+    QByteArray outText;
+    QByteArray errText;
+    QBuffer out(&outText);
+    QBuffer err(&errText);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+
+    const int top = 3;
+    QCOMPARE(jsic::writeSuggestions(in, out, err, top, jsic::Suggester::builtIn()), 8);
+    const QStringList lines = QString::fromUtf8(outText).split(u'\n');
+    QCOMPARE(lines.size(), 1 + 8 + 1); // header, one per input line, and the last line break
+    QVERIFY(lines.last().isEmpty());
+    QCOMPARE(lines.first(), u"text\tcode1\tname1\tscore1\tcode2\tname2\tscore2\tcode3\tname3\tscore3"_s);
+    for (int k = 1; k <= 8; ++k)
+        QCOMPARE(lines[k].split(u'\t').size(), 1 + 3 * top);
+    QCOMPARE(lines[1].split(u'\t').at(1), u"7624"_s);
+    QCOMPARE(lines[2], QString(3 * top, u'\t'));
+    QVERIFY(lines[3].split(u'\t').at(1).isEmpty());
+    QCOMPARE(lines[4].split(u'\t').at(0), u"居酒 屋"_s);
+    QVERIFY(!lines[4].split(u'\t').at(1).isEmpty());
+    QVERIFY(!lines[5].contains(u'\r'));
+    QVERIFY(lines[8].startsWith(u"末尾\t"_s));
+    QCOMPARE(QString::fromUtf8(errText),
+             u"line 3: not UTF-8; no candidates\n"
+             u"line 6: longer than 256 characters; ranked from its start\n"
+             u"line 7: longer than 256 characters; ranked from its start\n"_s);
+}
+
+QTEST_GUILESS_MAIN(TestSuggester)
+#include "tst_suggester.moc"

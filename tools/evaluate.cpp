@@ -1,0 +1,246 @@
+// Measures the suggester: the share of queries whose right code comes first and within the first
+// five, by kind of query and by part of the set (tuned on, held out), on the project's query set
+// and on queries made from the content's own ○ examples with variants applied.
+//
+//   jsic-evaluate eval/queries.tsv                 the table
+//   jsic-evaluate --misses held eval/queries.tsv   also each query of that part not right first
+//   jsic-evaluate --dump DIR eval/queries.tsv      the indexed phrases and the queries' terms, as
+//                                                  TSV, for comparing with another ranking
+
+#include "classificationtable.h"
+#include "suggester.h"
+#include "textanalysis.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Query
+{
+    QString split;
+    QString kind;
+    QString text;
+    QStringList codes;
+};
+
+struct Tally
+{
+    int count = 0;
+    int first = 0;
+    int five = 0;
+    void add(int rank)
+    {
+        ++count;
+        first += rank == 0;
+        five += rank >= 0 && rank < 5;
+    }
+};
+
+// The rank (from 0) of the first right code among the candidates, or -1.
+int rankOf(const jsic::Suggestions &suggestions, const QStringList &codes, const jsic::ClassificationTable &table)
+{
+    for (size_t k = 0; k < suggestions.candidates.size(); ++k) {
+        if (codes.contains(table.code(suggestions.candidates[k].entry).toString()))
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+QString percent(int part, int whole)
+{
+    return whole == 0 ? u"-"_s : QString::number(100.0 * part / whole, 'f', 0) + u'%';
+}
+
+void printTable(QTextStream &out, const QString &title, const QMap<QString, Tally> &rows)
+{
+    out << title << u'\n';
+    out << u"  kind          queries  first  within 5\n"_s;
+    Tally all;
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+        out << u"  "_s << row.key().leftJustified(12) << QString::number(row->count).rightJustified(9)
+            << percent(row->first, row->count).rightJustified(7) << percent(row->five, row->count).rightJustified(10)
+            << u'\n';
+        all.count += row->count;
+        all.first += row->first;
+        all.five += row->five;
+    }
+    out << u"  "_s << u"all"_s.leftJustified(12) << QString::number(all.count).rightJustified(9)
+        << percent(all.first, all.count).rightJustified(7) << percent(all.five, all.count).rightJustified(10) << u"\n\n"_s;
+}
+
+std::vector<Query> readQueries(const QString &path)
+{
+    std::vector<Query> queries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "jsic-evaluate: %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        std::exit(1);
+    }
+    int number = 0;
+    while (!file.atEnd()) {
+        ++number;
+        const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() != 4) {
+            std::fprintf(stderr, "jsic-evaluate: %s:%d: 4 fields expected\n", qPrintable(path), number);
+            std::exit(1);
+        }
+        queries.push_back({fields[0], fields[1], fields[2], fields[3].split(u',')});
+    }
+    return queries;
+}
+
+QString toHiragana(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
+            c = QChar(c.unicode() - 0x60);
+    }
+    return text;
+}
+
+// One query from the first ○ example of each industry, in one of four forms in turn: as written,
+// in hiragana, with a shop suffix for its trade ending, and inside a sentence.
+// An example found in two industries or more is left out: either code would be right.
+std::vector<Query> exampleQueries(const jsic::ClassificationTable &table)
+{
+    QHash<QString, int> industries;
+    for (int entry = table.principleCount(); entry < table.EntryCount; ++entry) {
+        const QStringView description = table.Descriptions[entry];
+        if (table.level(entry) != 3 || description.indexOf(u"\r\n○") < 0)
+            continue;
+        QStringView examples = description.sliced(description.indexOf(u"\r\n○") + 3);
+        examples = examples.first(examples.indexOf(u"\r\n") < 0 ? examples.size() : examples.indexOf(u"\r\n"));
+        for (QStringView example : examples.tokenize(u'；'))
+            ++industries[example.first(example.indexOf(u'（') < 0 ? example.size() : example.indexOf(u'（')).toString()];
+    }
+    std::vector<Query> queries;
+    int turn = 0;
+    for (int entry = table.principleCount(); entry < table.EntryCount; ++entry) {
+        if (table.level(entry) != 3)
+            continue;
+        const QStringView description = table.Descriptions[entry];
+        const qsizetype mark = description.indexOf(u"\r\n○");
+        if (mark < 0)
+            continue;
+        QStringView example = description.sliced(mark + 3);
+        example = example.first(std::min({example.indexOf(u'；') < 0 ? example.size() : example.indexOf(u'；'),
+                                           example.indexOf(u"\r\n") < 0 ? example.size() : example.indexOf(u"\r\n"),
+                                           example.indexOf(u'（') < 0 ? example.size() : example.indexOf(u'（')}));
+        if (example.size() < 2 || industries.value(example.toString()) > 1)
+            continue;
+        QString text = example.toString();
+        QString kind;
+        switch (turn++ % 4) {
+        case 0:
+            kind = u"as written"_s;
+            break;
+        case 1:
+            kind = u"hiragana"_s;
+            text = toHiragana(text);
+            break;
+        case 2:
+            kind = u"shop suffix"_s;
+            if (text.endsWith(u'業'))
+                text = text.chopped(1) + u"屋さん"_s;
+            else
+                text += u"の店"_s;
+            break;
+        default:
+            kind = u"sentence"_s;
+            text = u"うちは"_s + text + u"をやっています"_s;
+            break;
+        }
+        queries.push_back({u"examples"_s, kind, text, {table.code(entry).toString()}});
+    }
+    return queries;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    QString misses;
+    QString dump;
+    if (arguments.size() >= 2 && arguments.front() == u"--misses") {
+        misses = arguments.at(1);
+        arguments = arguments.mid(2);
+    }
+    if (arguments.size() >= 2 && arguments.front() == u"--dump") {
+        dump = arguments.at(1);
+        arguments = arguments.mid(2);
+    }
+    if (arguments.size() != 1) {
+        std::fputs("usage: jsic-evaluate [--misses PART] [--dump DIR] QUERIES.tsv\n", stderr);
+        return 2;
+    }
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    const jsic::Suggester &suggester = jsic::Suggester::builtIn();
+    QTextStream out(stdout);
+
+    if (!dump.isEmpty()) {
+        QFile phrases(dump + u"/phrases.tsv"_s);
+        QFile queries(dump + u"/queries.tsv"_s);
+        if (!phrases.open(QIODevice::WriteOnly) || !queries.open(QIODevice::WriteOnly))
+            return 1;
+        QTextStream p(&phrases);
+        suggester.forEachPhrase([&](int entry, jsic::EvidenceField field, float weight, const QStringList &terms) {
+            p << table.code(entry) << u'\t' << static_cast<int>(field) << u'\t' << weight << u'\t' << terms.join(u' ')
+              << u'\n';
+        });
+        QTextStream q(&queries);
+        for (const Query &query : readQueries(arguments.front())) {
+            q << query.split << u'\t' << query.kind << u'\t' << query.codes.join(u',');
+            for (const QString &rewrite : suggester.queryTerms(query.text))
+                q << u'\t' << rewrite;
+            q << u'\n';
+        }
+        return 0;
+    }
+
+    QMap<QString, QMap<QString, Tally>> parts;
+    std::vector<Query> all = readQueries(arguments.front());
+    if (misses == u"examples")
+        all = exampleQueries(table);
+    for (const Query &query : all) {
+        const jsic::Suggestions suggestions = suggester.suggest(query.text, 5);
+        const int rank = rankOf(suggestions, query.codes, table);
+        parts[query.split][query.kind].add(rank);
+        parts[u"all"_s][query.kind].add(rank);
+        if (query.split == misses && rank != 0) {
+            out << u"  miss ("_s << query.kind << u") "_s << query.text << u" -> want "_s << query.codes.join(u',')
+                << u" at "_s << (rank < 0 ? u"-"_s : QString::number(rank + 1)) << u"; got"_s;
+            for (const jsic::Candidate &c : suggestions.candidates)
+                out << u' ' << table.nodeText(c.entry) << u" ["_s << jsic::fieldName(c.evidence.field) << u": "_s
+                    << c.evidence.phrase << (c.evidence.rewrittenTo.isEmpty() ? QString() : u" <- "_s + c.evidence.rewrittenFrom)
+                    << u' ' << QString::number(c.score, 'f', 2) << u']';
+            out << u'\n';
+        }
+    }
+    out << u'\n';
+    for (const QString &split : {u"tune"_s, u"held"_s, u"all"_s}) {
+        if (parts.contains(split))
+            printTable(out, u"Query set, "_s + (split == u"tune"_s   ? u"the part tuned on"_s
+                                                : split == u"held"_s ? u"the part held out"_s
+                                                                     : u"all"_s),
+                       parts[split]);
+    }
+    QMap<QString, Tally> examples;
+    for (const Query &query : exampleQueries(table))
+        examples[query.kind].add(rankOf(suggester.suggest(query.text, 5), query.codes, table));
+    printTable(out, u"Queries made from the first ○ example of each industry"_s, examples);
+    return 0;
+}
