@@ -33,6 +33,8 @@ constexpr float furtherPhraseShare = 0.08f;
 constexpr float furtherPhraseCap = 0.08f;
 // A query's term that no phrase holds weighs this share of the rarest term's weight.
 constexpr float unknownTermShare = 0.5f;
+// A residual item's name and English name weigh this share.
+constexpr float residualNameFactor = 0.95f;
 // The names of an industry's group and major group add this share of their scores.
 constexpr float groupShare = 0.25f;
 constexpr float majorGroupShare = 0.15f;
@@ -200,30 +202,56 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
         }
         if (level != 3)
             continue;
-        addPhrase(entry, entry, EvidenceField::Name, nameWeight, name);
-        addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight, m_table.EnglishNames[entry]);
+        // A residual item ("その他の…", "他に分類されない…") is for what no other item takes: its
+        // name yields to another that matches as well.
+        const bool residual = name.startsWith(u"その他の") || name.startsWith(u"他に分類されない");
+        const float residualFactor = residual ? residualNameFactor : 1.0f;
+        addPhrase(entry, entry, EvidenceField::Name, nameWeight * residualFactor, name);
+        // "金融商品取引業（投資助言・代理・運用業…を除く）": the name without its remark too.
+        if (const qsizetype open = name.indexOf(u'（'); open > 0)
+            addPhrase(entry, entry, EvidenceField::Name, nameWeight * residualFactor, name.first(open));
+        const QStringView english = m_table.EnglishNames[entry];
+        addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight * residualFactor, english);
+        // "Life insurance institutions, except postal insurance companies": the head too.
+        for (QStringView cut : {u", except"_s, u" except "_s, u" ("_s}) {
+            if (const qsizetype at = english.indexOf(cut); at > 0) {
+                addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight * residualFactor, english.first(at));
+                break;
+            }
+        }
         indexDescription(entry);
     }
 
     for (size_t v = 0; v < vocabularyCount; ++v) {
-        const VocabularyEntry &word = vocabulary[v];
-        for (const QString &code : word.codes) {
-            const int entry = m_table.entryOfCode(code);
-            if (entry >= 0 && m_table.level(entry) == 3)
-                addPhrase(entry, -1, EvidenceField::Vocabulary, vocabularyWeight, word.word);
+        const VocabularyEntry &entry = vocabulary[v];
+        VocabularyWord word;
+        word.original = entry.word;
+        const FoldedText key = foldForMatching(entry.word, TradeSuffixes::Keep);
+        word.latin = std::none_of(key.text.begin(), key.text.end(), [](QChar c) { return isJapanese(c.unicode()); });
+        QStringList stems;
+        for (const Term &term : termsOf(key))
+            stems.append(term.text);
+        word.key = word.latin ? stems.join(u' ') : key.text;
+        if (word.key.isEmpty())
+            continue;
+        for (const Term &term : termsOf(foldForMatching(entry.word)))
+            word.terms.append(term.text);
+        for (const QString &code : entry.codes) {
+            const int industry = m_table.entryOfCode(code);
+            if (industry < 0 || m_table.level(industry) != 3)
+                continue;
+            word.phrases.push_back(static_cast<int>(m_phrases.size()));
+            m_phrases.push_back({industry, -1, EvidenceField::Vocabulary, vocabularyWeight, 0, word.original});
+            m_ownTerms.emplace_back();
         }
-        if (word.words.isEmpty())
-            continue;
-        VocabularyRewrite rewrite{foldForMatching(word.word).text, word.word, {}, word.words};
-        if (rewrite.word.isEmpty())
-            continue;
-        for (const QString &target : word.words)
-            rewrite.targets.append(foldForMatching(target).text);
-        m_rewrites.push_back(std::move(rewrite));
+        for (const QString &target : entry.words)
+            word.targets.append(foldForMatching(target, TradeSuffixes::Keep).text);
+        word.originals = entry.words;
+        m_vocabulary.push_back(std::move(word));
     }
-    // Longer words first, so that a word inside a longer one that matched is passed over.
-    std::stable_sort(m_rewrites.begin(), m_rewrites.end(),
-                     [](const VocabularyRewrite &a, const VocabularyRewrite &b) { return a.word.size() > b.word.size(); });
+    // Longer words first, so that a word inside a longer one that was found is passed over.
+    std::stable_sort(m_vocabulary.begin(), m_vocabulary.end(),
+                     [](const VocabularyWord &a, const VocabularyWord &b) { return a.key.size() > b.key.size(); });
 
     const auto phrases = static_cast<float>(m_phrases.size());
     m_idf.resize(m_postings.size());
@@ -237,46 +265,84 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
     m_ownTerms = {};
 }
 
-// The query as typed, then put in the vocabulary's other words: each word found on its own, then
-// all the words found at once.
-std::vector<Suggester::Rewrite> Suggester::rewritesOf(const QString &folded) const
+// The vocabulary's words in the query, longest first, none inside another found before it: a
+// Japanese word anywhere in the text, a Latin one as whole words ("used car" in "used cars dealer").
+std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &query) const
 {
-    std::vector<Rewrite> rewrites{{folded, 1.0f, {}, {}}};
-    struct Found
-    {
-        qsizetype position;
-        const VocabularyRewrite *word;
-    };
-    std::vector<Found> found;
-    std::vector<bool> taken(static_cast<size_t>(folded.size()), false);
-    for (const VocabularyRewrite &word : m_rewrites) {
-        for (qsizetype p = folded.indexOf(word.word); p >= 0; p = folded.indexOf(word.word, p + 1)) {
-            if (std::any_of(taken.begin() + p, taken.begin() + p + word.word.size(), [](bool t) { return t; }))
-                continue;
-            std::fill_n(taken.begin() + p, word.word.size(), true);
-            found.push_back({p, &word});
-            break;
+    std::vector<FoundWord> found;
+    const std::vector<Term> terms = termsOf(query);
+    std::vector<const Term *> latin; // the query's Latin words, in order
+    QString stems;                    // ... their stems, each followed by a space
+    std::vector<qsizetype> stemStarts;
+    for (const Term &term : terms) {
+        if (!isJapanese(term.text.front().unicode())) {
+            latin.push_back(&term);
+            stemStarts.push_back(stems.size());
+            stems += term.text + u' ';
         }
+    }
+    std::vector<bool> taken(static_cast<size_t>(query.text.size()), false);
+    const auto take = [&](qsizetype begin, qsizetype end, const VocabularyWord &word) {
+        if (std::any_of(taken.begin() + begin, taken.begin() + end, [](bool t) { return t; }))
+            return false;
+        std::fill(taken.begin() + begin, taken.begin() + end, true);
+        found.push_back({begin, end, &word});
+        return true;
+    };
+    for (const VocabularyWord &word : m_vocabulary) {
+        if (!word.latin) {
+            for (qsizetype p = query.text.indexOf(word.key); p >= 0; p = query.text.indexOf(word.key, p + 1)) {
+                if (take(p, p + word.key.size(), word))
+                    break;
+            }
+            continue;
+        }
+        const QString key = word.key + u' ';
+        for (qsizetype p = stems.indexOf(key); p >= 0; p = stems.indexOf(key, p + 1)) {
+            const auto first = std::find(stemStarts.begin(), stemStarts.end(), p);
+            if (first == stemStarts.end())
+                continue; // inside a word
+            const size_t k = static_cast<size_t>(first - stemStarts.begin());
+            const size_t last = k + static_cast<size_t>(word.key.count(u' '));
+            if (take(latin[k]->begin, latin[last]->end, word))
+                break;
+        }
+    }
+    return found;
+}
+
+// The query as typed, then put in the vocabulary's other words: each word found on its own, then
+// all the words found at once. Trade suffixes are dropped from each afterwards.
+std::vector<Suggester::Rewrite> Suggester::rewritesOf(const FoldedText &query, const std::vector<FoundWord> &found) const
+{
+    const auto finished = [](const QString &text) {
+        return dropTradeSuffixes(FoldedText{text, std::vector<qsizetype>(static_cast<size_t>(text.size()) + 1, 0)}).text;
+    };
+    std::vector<Rewrite> rewrites{{finished(query.text), 1.0f, {}, {}}};
+    std::vector<const FoundWord *> rewritten;
+    for (const FoundWord &f : found) {
+        if (!f.word->targets.isEmpty())
+            rewritten.push_back(&f);
     }
     constexpr size_t maxRewrites = 24;
-    for (const Found &f : found) {
-        for (qsizetype t = 0; t < f.word->targets.size() && rewrites.size() < maxRewrites; ++t) {
-            QString text = folded;
-            text.replace(f.position, f.word->word.size(), u' ' + f.word->targets[t] + u' ');
-            rewrites.push_back({text, rewriteFactor, f.word->original, f.word->originals[t]});
+    for (const FoundWord *f : rewritten) {
+        for (qsizetype t = 0; t < f->word->targets.size() && rewrites.size() < maxRewrites; ++t) {
+            QString text = query.text;
+            text.replace(f->begin, f->end - f->begin, u' ' + f->word->targets[t] + u' ');
+            rewrites.push_back({finished(text), rewriteFactor, f->word->original, f->word->originals[t]});
         }
     }
-    if (found.size() > 1) {
-        std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.position > b.position; });
-        QString text = folded;
+    if (rewritten.size() > 1) {
+        std::sort(rewritten.begin(), rewritten.end(), [](const FoundWord *a, const FoundWord *b) { return a->begin > b->begin; });
+        QString text = query.text;
         QStringList from;
         QStringList to;
-        for (const Found &f : found) {
-            text.replace(f.position, f.word->word.size(), u' ' + f.word->targets.front() + u' ');
-            from.prepend(f.word->original);
-            to.prepend(f.word->originals.front());
+        for (const FoundWord *f : rewritten) {
+            text.replace(f->begin, f->end - f->begin, u' ' + f->word->targets.front() + u' ');
+            from.prepend(f->word->original);
+            to.prepend(f->word->originals.front());
         }
-        rewrites.push_back({text, rewriteFactor * rewriteFactor, from.join(u'・'), to.join(u'・')});
+        rewrites.push_back({finished(text), rewriteFactor * rewriteFactor, from.join(u'・'), to.join(u'・')});
     }
     return rewrites;
 }
@@ -286,7 +352,8 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
     Suggestions result;
     if (limit <= 0)
         return result;
-    const FoldedText folded = foldForMatching(text.first(std::min(text.size(), MaxQueryLength)));
+    const FoldedText folded = foldForMatching(text.first(std::min(text.size(), MaxQueryLength)), TradeSuffixes::Keep);
+    const std::vector<FoundWord> found = vocabularyIn(folded);
     const size_t entryCount = static_cast<size_t>(m_table.EntryCount);
 
     struct Best
@@ -299,7 +366,7 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
     std::vector<Best> best(entryCount);
     std::vector<float> matched(m_phrases.size(), 0.0f);
     std::vector<int> touched;
-    const std::vector<Rewrite> rewrites = rewritesOf(folded.text);
+    const std::vector<Rewrite> rewrites = rewritesOf(folded, found);
     std::vector<QStringList> rewriteTerms(rewrites.size());
 
     for (size_t r = 0; r < rewrites.size(); ++r) {
@@ -332,12 +399,29 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
                 matched[static_cast<size_t>(p)] += idf;
             }
         }
+        // A vocabulary word stands for its industries by the share of the query it takes.
+        if (r == 0) {
+            for (const FoundWord &f : found) {
+                float share = 0;
+                for (const QString &term : f.word->terms) {
+                    const auto id = m_termIds.constFind(term);
+                    share += id == m_termIds.constEnd() ? (unknown.contains(term) ? m_unknownTermWeight : 0)
+                                                        : (termIds.contains(*id) ? m_idf[static_cast<size_t>(*id)] : 0);
+                }
+                for (int p : f.word->phrases) {
+                    touched.push_back(p);
+                    matched[static_cast<size_t>(p)] = std::max(matched[static_cast<size_t>(p)], share);
+                }
+            }
+        }
         for (int p : touched) {
             const Phrase &phrase = m_phrases[static_cast<size_t>(p)];
             const float m = matched[static_cast<size_t>(p)];
             matched[static_cast<size_t>(p)] = 0;
+            if (m == 0)
+                continue; // touched twice
             const float coverage = m / total;
-            const float precision = std::min(1.0f, m / phrase.idfSum);
+            const float precision = phrase.field == EvidenceField::Vocabulary ? 1.0f : std::min(1.0f, m / phrase.idfSum);
             const float alpha = phrase.field == EvidenceField::Explanation ? 0.8f : 0.6f;
             const float score = phrase.weight * rewrites[r].factor * coverage * (alpha + (1 - alpha) * precision);
             Best &b = best[static_cast<size_t>(phrase.entry)];
@@ -404,7 +488,8 @@ void Suggester::forEachPhrase(const std::function<void(int, EvidenceField, float
 QStringList Suggester::queryTerms(QStringView text) const
 {
     QStringList rewrites;
-    for (const Rewrite &rewrite : rewritesOf(foldForMatching(text.first(std::min(text.size(), MaxQueryLength))).text)) {
+    const FoldedText folded = foldForMatching(text.first(std::min(text.size(), MaxQueryLength)), TradeSuffixes::Keep);
+    for (const Rewrite &rewrite : rewritesOf(folded, vocabularyIn(folded))) {
         FoldedText query{rewrite.folded, std::vector<qsizetype>(static_cast<size_t>(rewrite.folded.size()) + 1, 0)};
         QStringList terms;
         for (const Term &term : termsOf(query))

@@ -12,6 +12,7 @@
 namespace jsic {
 
 class ClassificationTable;
+struct FoldedText;
 struct VocabularyEntry;
 
 // Where the words that chose a candidate stand.
@@ -91,12 +92,12 @@ public:
 private:
     struct Phrase;
     struct Rewrite;
-    struct Context;
+    struct FoundWord;
 
     void index(const VocabularyEntry *vocabulary, size_t vocabularyCount);
     int addPhrase(int entry, int sourceEntry, EvidenceField field, float weight, QStringView text);
     void indexDescription(int entry);
-    std::vector<Rewrite> rewritesOf(const QString &folded) const;
+    std::vector<Rewrite> rewritesOf(const FoldedText &query, const std::vector<FoundWord> &found) const;
     Evidence evidenceOf(const Phrase &phrase, const QStringList &terms) const;
 
     const ClassificationTable &m_table;
@@ -106,14 +107,26 @@ private:
     std::vector<float> m_idf;
     float m_unknownTermWeight = 0;
     std::vector<std::vector<int>> m_ownTerms; // while indexing: each phrase's terms as a query's
-    struct VocabularyRewrite
+    // A word of the vocabulary, found in a query's text folded with its trade suffixes kept, so
+    // that "婦人服屋" (a shop) is not found in "婦人服の縫製" (a factory).
+    struct VocabularyWord
     {
-        QString word;          // folded, as found in a folded query
+        QString key;          // folded; for a word of Latin letters, its stems joined by spaces
+        bool latin = false;   // found as a run of whole words, not as characters
         QString original;
-        QStringList targets;   // folded
+        std::vector<int> phrases; // one per industry it stands for (not in the term index)
+        QStringList terms;    // of the key, as a query's
+        QStringList targets;  // the classification's words it stands for, folded
         QStringList originals;
     };
-    std::vector<VocabularyRewrite> m_rewrites;
+    struct FoundWord
+    {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        const VocabularyWord *word = nullptr;
+    };
+    std::vector<FoundWord> vocabularyIn(const FoldedText &query) const;
+    std::vector<VocabularyWord> m_vocabulary; // longest key first
     std::vector<int> m_groupPhrases; // phrase of each group and major group name, by entry; -1 for none
 };
 

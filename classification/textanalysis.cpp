@@ -97,6 +97,8 @@ const QStringList &sentenceFrames()
         u"うちの店は", u"うちの会社は", u"うちでは", u"うちは", u"わたしは", u"私は", u"僕は", u"当社は",
         u"弊社は", u"当店は", u"当社では", u"弊社では", u"主に", u"個人で", u"家族で", u"夫婦で", u"一人で",
         u"小さな", u"小さい", u"株式会社", u"有限会社", u"合同会社", u"(株)", u"(有)", u"でございます",
+        // the endings of a verb in the sentence ("米を作っています" -> "米を作")
+        u"っております", u"っています", u"っている", u"ってる", u"ております", u"ています", u"ている", u"てます",
     });
     return frames;
 }
@@ -326,13 +328,14 @@ FoldedText dropTradeSuffixes(const FoldedText &text)
     return keepWhere(text, keep);
 }
 
-FoldedText foldForMatching(QStringView text)
+FoldedText foldForMatching(QStringView text, TradeSuffixes suffixes)
 {
     // Frames go before okurigana, which would otherwise take their particles.
     std::vector<bool> wasKatakana;
     const FoldedText folded = foldKana(expandIterationMarks(foldWidthAndCase(text)), &wasKatakana);
     const FoldedText framed = dropSentenceFrames(folded, &wasKatakana);
-    return dropTradeSuffixes(dropOkurigana(framed, wasKatakana));
+    FoldedText plain = dropOkurigana(framed, wasKatakana);
+    return suffixes == TradeSuffixes::Drop ? dropTradeSuffixes(plain) : plain;
 }
 
 std::vector<Term> termsOf(const FoldedText &text, SingleCharacters singles)

@@ -38,8 +38,10 @@ FoldedText dropSentenceFrames(const FoldedText &text, std::vector<bool> *wasKata
 FoldedText dropOkurigana(const FoldedText &text, const std::vector<bool> &wasKatakana);
 FoldedText dropTradeSuffixes(const FoldedText &text);
 
-// The whole chain.
-FoldedText foldForMatching(QStringView text);
+enum class TradeSuffixes { Drop, Keep };
+
+// The whole chain; with TradeSuffixes::Keep, all of it but the last step.
+FoldedText foldForMatching(QStringView text, TradeSuffixes suffixes = TradeSuffixes::Drop);
 
 // A term and the folded characters it was made from.
 struct Term

@@ -64,17 +64,26 @@ void printTable(QTextStream &out, const QString &title, const QMap<QString, Tall
 {
     out << title << u'\n';
     out << u"  kind          queries  first  within 5\n"_s;
+    const auto line = [&out](const QString &name, const Tally &t) {
+        out << u"  "_s << name.leftJustified(12) << QString::number(t.count).rightJustified(9)
+            << percent(t.first, t.count).rightJustified(7) << percent(t.five, t.count).rightJustified(10) << u'\n';
+    };
     Tally all;
     for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
-        out << u"  "_s << row.key().leftJustified(12) << QString::number(row->count).rightJustified(9)
-            << percent(row->first, row->count).rightJustified(7) << percent(row->five, row->count).rightJustified(10)
-            << u'\n';
+        line(row.key(), *row);
         all.count += row->count;
         all.first += row->first;
         all.five += row->five;
     }
-    out << u"  "_s << u"all"_s.leftJustified(12) << QString::number(all.count).rightJustified(9)
-        << percent(all.first, all.count).rightJustified(7) << percent(all.five, all.count).rightJustified(10) << u"\n\n"_s;
+    if (rows.contains(u"english"_s)) { // the Japanese queries together, beside the English ones
+        Tally japanese = all;
+        japanese.count -= rows[u"english"_s].count;
+        japanese.first -= rows[u"english"_s].first;
+        japanese.five -= rows[u"english"_s].five;
+        line(u"Japanese"_s, japanese);
+    }
+    line(u"all"_s, all);
+    out << u'\n';
 }
 
 std::vector<Query> readQueries(const QString &path)
