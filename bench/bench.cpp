@@ -7,10 +7,13 @@
 #include "classificationtable.h"
 #include "fontchoice.h"
 #include "links.h"
+#include "suggester.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -186,6 +189,79 @@ void followLink(benchmark::State &state)
     }
 }
 
+// Queries of the kinds people type into "事業内容から探す", taken in turn.
+const QStringList businessQueries{u"ラーメン屋"_s, u"うちは小さな居酒屋をやっています"_s, u"ｺﾝﾋﾞﾆ"_s,
+                                  u"エアコンの取り付け工事"_s, u"used car dealer"_s, u"スマホアプリの開発"_s};
+
+// A keystroke in "事業内容から探す" that makes the box hold a query: the ranking, the candidate
+// list refilled, the window repainted. The index is built before timing; emptying the box in
+// between is not counted.
+void businessKeystroke(benchmark::State &state)
+{
+    Window window;
+    auto *box = window.form.findChild<QLineEdit *>(u"BusinessEdit"_s);
+    box->setText(businessQueries.front());
+    box->clear();
+    qsizetype turn = 0;
+    for (auto _ : state) {
+        box->setText(businessQueries[turn++ % businessQueries.size()]);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        box->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Its floor: the candidate list filled with the rows of the same queries, ranked beforehand, and
+// the window repainted.
+void businessRefill(benchmark::State &state)
+{
+    Window window;
+    auto *list = window.form.findChild<QTableWidget *>(u"CandidateList"_s);
+    std::vector<QStringList> rows;
+    for (const QString &query : businessQueries) {
+        QStringList texts;
+        for (const jsic::Candidate &c : jsic::Suggester::builtIn().suggest(query, 20).candidates)
+            texts.append(table().nodeText(c.entry).toString());
+        rows.push_back(texts);
+    }
+    list->show();
+    list->raise();
+    size_t turn = 0;
+    for (auto _ : state) {
+        const QStringList &texts = rows[turn++ % rows.size()];
+        list->setRowCount(static_cast<int>(texts.size()));
+        for (int r = 0; r < texts.size(); ++r)
+            list->setItem(r, 0, new QTableWidgetItem(texts[r]));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        list->setRowCount(0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The ranking alone, for the table's comparison.
+void businessRank(benchmark::State &state)
+{
+    const jsic::Suggester &suggester = jsic::Suggester::builtIn();
+    qsizetype turn = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(suggester.suggest(businessQueries[turn++ % businessQueries.size()], 20));
+}
+
+// Resident memory in kilobytes, from /proc.
+double residentKilobytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmRSS:");
+    return at < 0 ? 0 : text.mid(at + 6).trimmed().split(' ').front().toDouble();
+}
+
 // Floor of showing a hit: the same description put into a bare text pane in the same font, and
 // painted.
 void showPlainText(benchmark::State &state, int entry)
@@ -340,6 +416,17 @@ int main(int argc, char *argv[])
     benchmark::RegisterBenchmark("floor/links/target-plain-text", showPlainText,
                                  jsic::findLinks(table().Descriptions[mostLinks()], table()).front().entry);
 
+    // The business search's index is built when first needed; its time and memory, measured once.
+    const double residentBefore = residentKilobytes();
+    QElapsedTimer indexing;
+    indexing.start();
+    jsic::Suggester::builtIn();
+    const double indexMilliseconds = double(indexing.nsecsElapsed()) / 1e6;
+    const double indexKilobytes = residentKilobytes() - residentBefore;
+    benchmark::RegisterBenchmark("business/keystroke", businessKeystroke);
+    benchmark::RegisterBenchmark("floor/business/refill", businessRefill);
+    benchmark::RegisterBenchmark("business/rank", businessRank);
+
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
@@ -394,6 +481,12 @@ int main(int argc, char *argv[])
     actionRow("show hit: longest description, \"、\" in red", "hit/longest", "floor/hit/plain-text");
     actionRow("show the entry with the most links", "links/show", "floor/links/plain-text");
     actionRow("follow a link", "links/follow", "floor/links/target-plain-text");
+    actionRow("事業内容から探す: a query typed, 20 rows", "business/keystroke", "floor/business/refill");
+    if (ran("business/rank", "floor/business/refill"))
+        rows.push_back({"事業内容から探す: the ranking alone", microseconds("business/rank"),
+                        microseconds("floor/business/refill"), "us", "(comparison)", {}});
+    rows.push_back({"事業内容から探す: its index, built on first use", indexMilliseconds, 0, "ms", "(comparison)", {}});
+    rows.push_back({"事業内容から探す: memory of its index", indexKilobytes / 1024, 0, "MB", "(comparison)", {}});
     rows.push_back({"start-up, floor: Japanese text", program.milliseconds, japanese.milliseconds, "ms", "ratio <= 1.5",
                     withinRatio(program.milliseconds, japanese.milliseconds, 1.5)});
     rows.push_back({"start-up, floor: empty window", program.milliseconds, empty.milliseconds, "ms", "(comparison)", {}});

@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -143,5 +145,13 @@ int main(int argc, char *argv[])
         fontchoice::registerBundledFonts(bundledFonts, QFontDatabase::families());
     TForm1 form(jsic::ClassificationTable::builtIn(), &jsic::Suggester::builtIn);
     form.show();
-    return application.exec();
+    // The index behind "事業内容から探す" takes a moment to build: it is built beside the window
+    // once the window is up, so that the first query finds it ready (a query typed sooner waits
+    // for it).
+    std::thread indexing;
+    QTimer::singleShot(0, &form, [&indexing] { indexing = std::thread([] { jsic::Suggester::builtIn(); }); });
+    const int status = application.exec();
+    if (indexing.joinable())
+        indexing.join();
+    return status;
 }
