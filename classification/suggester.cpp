@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -39,27 +38,7 @@ constexpr float residualNameFactor = 0.95f;
 constexpr float groupShare = 0.25f;
 constexpr float majorGroupShare = 0.15f;
 
-// The codes in brackets at the end of a × example: "ラーメン製造業[0996]", "…［2812、2813］".
-std::vector<QStringView> bracketCodes(QStringView text)
-{
-    std::vector<QStringView> codes;
-    const qsizetype open = std::max(text.indexOf(u'['), text.indexOf(u'［'));
-    if (open < 0)
-        return codes;
-    for (qsizetype i = open + 1; i < text.size();) {
-        if (!text[i].isDigit() || text[i].unicode() > 0x7F) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < text.size() && text[end].isDigit() && text[end].unicode() <= 0x7F)
-            ++end;
-        codes.push_back(text.sliced(i, end - i));
-        i = end;
-    }
-    return codes;
-}
-
+// Where the first bracket of `text` opens ("[" or "［"), or -1.
 qsizetype bracketStart(QStringView text)
 {
     const qsizetype a = text.indexOf(u'[');
@@ -67,6 +46,25 @@ qsizetype bracketStart(QStringView text)
     if (a < 0)
         return b;
     return b < 0 ? a : std::min(a, b);
+}
+
+// The codes in the brackets of a × example: "ラーメン店[7624]", "…［2812、2813］".
+std::vector<QStringView> bracketCodes(QStringView text)
+{
+    std::vector<QStringView> codes;
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype i = bracketStart(text) + 1; i > 0 && i < text.size();) {
+        if (!isDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && isDigit(text[end]))
+            ++end;
+        codes.push_back(text.sliced(i, end - i));
+        i = end;
+    }
+    return codes;
 }
 
 } // namespace
@@ -176,7 +174,7 @@ void Suggester::indexDescription(int entry)
                     continue;
                 const QStringView thing = example.first(bracket);
                 const qsizetype open = thing.indexOf(u'（');
-                for (QStringView code : bracketCodes(example.sliced(bracket))) {
+                for (QStringView code : bracketCodes(example)) {
                     const int target = m_table.entryOfCode(code);
                     if (target < 0 || m_table.level(target) != 3)
                         continue;

@@ -572,7 +572,14 @@ void TForm1::showHitList(bool shown)
     if (shown && TreeView1->hasFocus())
         ListView1->setFocus();
     ListView1->setVisible(shown);
-    TreeView1->setEnabled(!shown);
+    coverTree();
+}
+
+// While a list covers the tree (the hit list or the business search's candidates), the tree is
+// disabled.
+void TForm1::coverTree()
+{
+    TreeView1->setEnabled(ListView1->isHidden() && (!m_business || m_business->list()->isHidden()));
 }
 
 // The bars name the entry's division, major group and group; their tool tips give the English
@@ -771,14 +778,16 @@ void TForm1::createBusinessSearch(std::function<const jsic::Suggester &()> sugge
     for (QObject *watched : std::initializer_list<QObject *>{box, list, list->viewport()})
         watched->installEventFilter(this);
 
-    connect(m_business, &BusinessSearch::listShown, this, [this](bool shown) {
-        if (shown) {
+    connect(box, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!text.isEmpty()) {
             setText(Edit1, {});
             setText(Edit2, {});
         }
+    });
+    connect(m_business, &BusinessSearch::listShown, this, [this](bool shown) {
         if (shown && TreeView1->hasFocus())
             m_business->list()->setFocus();
-        TreeView1->setEnabled(!shown && ListView1->isHidden());
+        coverTree();
     });
     for (QLineEdit *edit : {Edit1, Edit2}) {
         connect(edit, &QLineEdit::textChanged, m_business, [this](const QString &text) {

@@ -83,6 +83,7 @@ private:
 
     void search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn &column);
     void showHitList(bool shown);
+    void coverTree();
     void showHitCount(QLineEdit *box, const QString &count);
     void showHeaderBars(int entry);
     void setPaneText(const QString &text);

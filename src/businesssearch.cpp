@@ -116,7 +116,13 @@ void BusinessSearch::rank()
         m_box->setAccessibleDescription({});
         return;
     }
-    const jsic::Suggestions suggestions = m_suggester().suggest(text, CandidateLimit);
+    jsic::Suggestions suggestions = m_suggester().suggest(text, CandidateLimit);
+    // Candidates far behind the first are chance matches of a character pair ("めん" in "セメント"
+    // for "ラーメン屋"): they are not listed.
+    if (!suggestions.candidates.empty()) {
+        const double floor = ListedShare * suggestions.candidates.front().score;
+        std::erase_if(suggestions.candidates, [floor](const jsic::Candidate &c) { return c.score < floor; });
+    }
     m_list->setRowCount(static_cast<int>(suggestions.candidates.size()));
     for (const jsic::Candidate &candidate : suggestions.candidates) {
         const int row = static_cast<int>(m_entries.size());

@@ -29,6 +29,8 @@ class BusinessSearch final : public QObject
 public:
     // The rows the list shows at most.
     static constexpr int CandidateLimit = 20;
+    // ... and only those that score at least this share of the first's score.
+    static constexpr double ListedShare = 0.3;
 
     // Makes the bar (label and box) under `barParent` and the list in `listParent`; `suggester`
     // gives the ranking on first use.

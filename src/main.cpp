@@ -108,7 +108,9 @@ int main(int argc, char *argv[])
         return suggestCommand(arguments);
     }
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"日本標準産業分類の閲覧・検索 (Japan Standard Industrial Classification browser)"_s);
+    parser.setApplicationDescription(u"日本標準産業分類の閲覧・検索 (Japan Standard Industrial Classification browser)\n\n"
+                                     u"%1 suggest [--top N] [FILE]: 事業内容の文から産業の候補を出します "
+                                     u"(industries for each line of text; see %1 suggest --help)"_s.arg(program));
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
     const QCommandLineOption version({u"v"_s, u"version"_s}, u"版を表示します (show the version)"_s);
     parser.addOptions({help, version});

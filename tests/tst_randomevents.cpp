@@ -13,7 +13,9 @@ using namespace Qt::StringLiterals;
 // Random user events on the real window, from a fixed seed (JSIC_EVENT_SEED picks another,
 // JSIC_EVENT_COUNT another number of events). After every event the window keeps the rules of
 // its search: at most one box holds text, the list holds at most 201 rows, and while it shows, its
-// rows are those of a plain scan of the table for the box's text and the hit count agrees.
+// rows are those of a plain scan of the table for the box's text and the hit count agrees; the list
+// of "事業内容から探す" shows exactly while its box holds words, never beside the hit list, and
+// the tree takes input only while neither list covers it.
 class TestRandomEvents : public QObject, private WindowControls
 {
     Q_OBJECT
@@ -28,7 +30,11 @@ private:
     QPoint anyPoint(const QWidget *widget);
     QString anyText();
 
+    QLineEdit *anyBox();
+
     QRandomGenerator m_random;
+    QLineEdit *m_business = nullptr;
+    QTableWidget *m_candidates = nullptr;
     const jsic::ClassificationTable &m_table = jsic::ClassificationTable::builtIn();
     std::unique_ptr<TForm1> m_form;
 };
@@ -46,6 +52,9 @@ void TestRandomEvents::keepsTheSearchRules()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QVERIFY(find(m_form.get()));
+    m_business = m_form->findChild<QLineEdit *>(u"BusinessEdit"_s);
+    m_candidates = m_form->findChild<QTableWidget *>(u"CandidateList"_s);
+    QVERIFY(m_business && m_candidates);
 
     // The font-size selector answers a non-integer with a modal error box: close it at once.
     QTimer closer;
@@ -76,14 +85,14 @@ QString TestRandomEvents::step()
     switch (m_random.bounded(12)) {
     case 0:
     case 1: {
-        QLineEdit *box = m_random.bounded(2) ? Edit1 : Edit2;
+        QLineEdit *box = anyBox();
         const QString text = anyText();
         box->setFocus();
         typeText(box, text);
         return box->objectName() + u" typed "_s + text;
     }
     case 2: {
-        QLineEdit *box = m_random.bounded(2) ? Edit1 : Edit2;
+        QLineEdit *box = anyBox();
         const QString text = anyText();
         box->setFocus();
         QInputMethodEvent preedit(text, {});
@@ -120,6 +129,7 @@ QString TestRandomEvents::step()
         static const std::array shortcuts{QKeyCombination(Qt::CTRL, Qt::Key_F),
                                           QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_F),
                                           QKeyCombination(Qt::NoModifier, Qt::Key_F1),
+                                          QKeyCombination(Qt::CTRL, Qt::Key_E),
                                           QKeyCombination(Qt::CTRL, Qt::Key_C)};
         const QKeyCombination shortcut = shortcuts[m_random.bounded(static_cast<int>(shortcuts.size()))];
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
@@ -163,6 +173,15 @@ QString TestRandomEvents::violation() const
 {
     if (!Edit1->text().isEmpty() && !Edit2->text().isEmpty())
         return u"both search boxes hold text"_s;
+    if (!m_business->text().isEmpty() && (!Edit1->text().isEmpty() || !Edit2->text().isEmpty()))
+        return u"the business box and a search box hold text"_s;
+    if (m_candidates->isVisible() != !m_business->text().trimmed().isEmpty())
+        return u"the candidate list shows %1 for \"%2\""_s.arg(m_candidates->isVisible()).arg(m_business->text());
+    if (m_candidates->isVisible() && ListView1->isVisible())
+        return u"both lists show"_s;
+    if (TreeView1->isEnabled() == (m_candidates->isVisible() || ListView1->isVisible()))
+        return u"the tree takes input: %1, with a list showing: %2"_s.arg(TreeView1->isEnabled())
+            .arg(m_candidates->isVisible() || ListView1->isVisible());
     if (ListView1->rowCount() > TForm1::HitLimit + 1)
         return u"the list holds %1 rows"_s.arg(ListView1->rowCount());
     if (!ListView1->isVisible())
@@ -192,8 +211,8 @@ QString TestRandomEvents::violation() const
 
 QWidget *TestRandomEvents::anyPane()
 {
-    const std::array<QWidget *, 4> panes{TreeView1->viewport(), ListView1->viewport(), RichEdit1->viewport(),
-                                         m_form.get()};
+    const std::array<QWidget *, 5> panes{TreeView1->viewport(), ListView1->viewport(), m_candidates->viewport(),
+                                         RichEdit1->viewport(), m_form.get()};
     return panes[m_random.bounded(static_cast<int>(panes.size()))];
 }
 
@@ -202,13 +221,20 @@ QPoint TestRandomEvents::anyPoint(const QWidget *widget)
     return {m_random.bounded(std::max(1, widget->width())), m_random.bounded(std::max(1, widget->height()))};
 }
 
+QLineEdit *TestRandomEvents::anyBox()
+{
+    const std::array<QLineEdit *, 3> boxes{Edit1, Edit2, m_business};
+    return boxes[m_random.bounded(static_cast<int>(boxes.size()))];
+}
+
 // Search terms: frequent and rare ones, codes, full-width forms, English, brackets, and now and
 // then a character from anywhere in the kana and kanji ranges.
 QString TestRandomEvents::anyText()
 {
     static const QStringList words{u"農"_s,   u"業"_s,    u"、"_s,  u"0111"_s, u"A"_s,     u"ａ"_s,  u"製造"_s,
                                    u"Rice"_s, u"x"_s,     u"["_s,   u"漁業"_s, u"事業所"_s, u"○"_s,  u"1"_s,
-                                   u"卸売"_s, u"１２"_s, u"を"_s, u" "_s,    u"業、"_s,  u"ー"_s};
+                                   u"卸売"_s, u"１２"_s, u"を"_s, u" "_s,    u"業、"_s,  u"ー"_s,
+                                   u"ラーメン屋"_s, u"うちは"_s, u"used car"_s};
     if (m_random.bounded(5) == 0)
         return QString(QChar(static_cast<char16_t>(0x3041 + m_random.bounded(0x9FA0 - 0x3041))));
     return words[m_random.bounded(words.size())];
