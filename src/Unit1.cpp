@@ -778,23 +778,12 @@ void TForm1::createBusinessSearch(std::function<const jsic::Suggester &()> sugge
     for (QObject *watched : std::initializer_list<QObject *>{box, list, list->viewport()})
         watched->installEventFilter(this);
 
-    connect(box, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!text.isEmpty()) {
-            setText(Edit1, {});
-            setText(Edit2, {});
-        }
-    });
+    m_business->takeTurnsWith({Edit1, Edit2});
     connect(m_business, &BusinessSearch::listShown, this, [this](bool shown) {
         if (shown && TreeView1->hasFocus())
             m_business->list()->setFocus();
         coverTree();
     });
-    for (QLineEdit *edit : {Edit1, Edit2}) {
-        connect(edit, &QLineEdit::textChanged, m_business, [this](const QString &text) {
-            if (!text.isEmpty())
-                m_business->clear();
-        });
-    }
     connect(Button1, &QPushButton::clicked, m_business, &BusinessSearch::clear);
     connect(m_business, &BusinessSearch::candidateSelected, this, &TForm1::showCandidate);
     connect(m_business, &BusinessSearch::candidateOpened, this, [this](int entry) {
@@ -802,13 +791,6 @@ void TForm1::createBusinessSearch(std::function<const jsic::Suggester &()> sugge
         TreeView1->setFocus();
     });
 
-    auto *action = new QAction(this);
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(action, &QAction::triggered, this, [box] {
-        box->setFocus(Qt::ShortcutFocusReason);
-        box->selectAll();
-    });
-    addAction(action);
 }
 
 // A candidate's description, with the words that chose it marked, as a hit's is shown with its

@@ -5,6 +5,7 @@
 #include "fontchoice.h"
 #include "suggester.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,11 +43,11 @@ QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTab
 } // namespace
 
 BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table,
-                               std::function<const jsic::Suggester &()> suggester, QWidget *barParent,
+                               std::function<const jsic::Suggester &()> suggester, QWidget *window,
                                QWidget *listParent)
-    : QObject(barParent), m_table(table), m_suggester(std::move(suggester))
+    : QObject(window), m_table(table), m_suggester(std::move(suggester))
 {
-    m_bar = new QWidget(barParent);
+    m_bar = new QWidget(window);
     m_bar->setObjectName(u"BusinessBar"_s);
     m_bar->setFixedHeight(28);
     QPalette palette = m_bar->palette();
@@ -91,6 +92,14 @@ BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table,
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->hide();
 
+    auto *focusBox = new QAction(window);
+    focusBox->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(focusBox, &QAction::triggered, m_box, [this] {
+        m_box->setFocus(Qt::ShortcutFocusReason);
+        m_box->selectAll();
+    });
+    window->addAction(focusBox);
+
     connect(m_box, &QLineEdit::textChanged, this, &BusinessSearch::rank);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BusinessSearch::selectRow);
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { open(index.row()); });
@@ -99,6 +108,20 @@ BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table,
 void BusinessSearch::clear()
 {
     m_box->clear();
+}
+
+void BusinessSearch::takeTurnsWith(std::initializer_list<QLineEdit *> boxes)
+{
+    for (QLineEdit *other : boxes) {
+        connect(other, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (!text.isEmpty())
+                clear();
+        });
+        connect(m_box, &QLineEdit::textChanged, other, [other](const QString &text) {
+            if (!text.isEmpty() && !other->text().isEmpty())
+                other->clear();
+        });
+    }
 }
 
 // Refills the list from the box's text as it is now; an empty box hides the list.

@@ -32,16 +32,19 @@ public:
     // ... and only those that score at least this share of the first's score.
     static constexpr double ListedShare = 0.3;
 
-    // Makes the bar (label and box) under `barParent` and the list in `listParent`; `suggester`
-    // gives the ranking on first use.
+    // Makes the bar (label and box) under `window`, with Ctrl+E there for the box, and the list in
+    // `listParent`; `suggester` gives the ranking on first use.
     BusinessSearch(const jsic::ClassificationTable &table, std::function<const jsic::Suggester &()> suggester,
-                   QWidget *barParent, QWidget *listParent);
+                   QWidget *window, QWidget *listParent);
 
     QWidget *bar() const { return m_bar; }
     QLineEdit *box() const { return m_box; }
     QTableWidget *list() const { return m_list; }
 
     void clear();
+    // Text typed into one of `boxes` empties this box, and text typed into this box empties them
+    // (through their own text, so that their handlers run).
+    void takeTurnsWith(std::initializer_list<QLineEdit *> boxes);
     // Handles the keys of the box and the list; true if the key was taken.
     bool handlesKey(QObject *watched, const QKeyEvent *key);
 
