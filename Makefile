@@ -9,7 +9,7 @@
 
 BUILD_DIR ?= build
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := content textsearch integer links suggest
+FUZZ_TARGETS := content textsearch integer links suggest csv
 
 # Qt for Windows is built once per machine, outside the work tree (see windows/build-qt.sh).
 WINDOWS_BUILD_DIR ?= build-windows

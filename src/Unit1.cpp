@@ -772,7 +772,8 @@ void TForm1::createBusinessSearch(std::function<const jsic::Suggester &()> sugge
     QLineEdit *box = m_business->box();
     QTableWidget *list = m_business->list();
     setTabOrder(ComboBox1, box);
-    setTabOrder(box, TreeView1);
+    setTabOrder(box, m_business->codeFileButton());
+    setTabOrder(m_business->codeFileButton(), TreeView1);
     setTabOrder(ListView1, list);
     setTabOrder(list, RichEdit1);
     for (QObject *watched : std::initializer_list<QObject *>{box, list, list->viewport()})

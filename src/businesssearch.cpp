@@ -2,6 +2,7 @@
 
 #include "classificationtable.h"
 #include "cutofftipdelegate.h"
+#include "filecodingdialog.h"
 #include "fontchoice.h"
 #include "suggester.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -72,6 +74,18 @@ BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table,
     m_label->setBuddy(m_box);
     layout->addWidget(m_label);
     layout->addWidget(m_box, 1);
+
+    // Coding a whole survey file, from the same bar.
+    m_codeFile = new QPushButton(u"ファイルを一括符号化"_s, m_bar);
+    m_codeFile->setObjectName(u"CodeFileButton"_s);
+    m_codeFile->setToolTip(u"CSV ファイルの事業内容の列を産業分類で一括符号化します。（Ctrl+O）"_s);
+    m_codeFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    layout->addWidget(m_codeFile);
+    connect(m_codeFile, &QPushButton::clicked, window, [this, window] {
+        auto *dialog = new FileCodingDialog(m_suggester, window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
 
     m_list = new QTableWidget(0, 1, listParent);
     m_list->setObjectName(u"CandidateList"_s);

@@ -8,6 +8,7 @@
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QTextDocument;
 class QWidget;
@@ -40,6 +41,7 @@ public:
     QWidget *bar() const { return m_bar; }
     QLineEdit *box() const { return m_box; }
     QTableWidget *list() const { return m_list; }
+    QPushButton *codeFileButton() const { return m_codeFile; }
 
     void clear();
     // Text typed into one of `boxes` empties this box, and text typed into this box empties them
@@ -67,6 +69,7 @@ private:
     QLabel *m_label = nullptr;
     QLineEdit *m_box = nullptr;
     QTableWidget *m_list = nullptr;
+    QPushButton *m_codeFile = nullptr;
     std::vector<int> m_entries;           // of the rows
     std::vector<QStringList> m_terms;     // of the rows
 };

@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
 #include "classificationtable.h"
+#include "commandline.h"
 #include "fontchoice.h"
-#include "suggestcommand.h"
 #include "suggester.h"
 
 #include <QApplication>
@@ -36,59 +36,6 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     std::exit(EXIT_FAILURE);
 }
 
-// `jsic-browser suggest [--top N] [FILE]`: see writeSuggestions. Needs no display.
-int suggestCommand(const QStringList &arguments)
-{
-    const QString program = QStringLiteral(JSIC_PROGRAM);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"事業内容の文から産業分類の候補を出します (industries for a business described in your own words)"_s);
-    const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
-    const QCommandLineOption top(u"top"_s, u"候補の数 1～20、既定 5 (candidates per line, 1 to 20, default 5)"_s,
-                                 u"N"_s, u"5"_s);
-    parser.addOptions({help, top});
-    parser.addPositionalArgument(u"FILE"_s, u"一行に一つの文、なければ標準入力 (one text a line; standard input without it)"_s,
-                                 u"[FILE]"_s);
-    const QString usage = u"usage: %1 suggest [--top N] [FILE]"_s.arg(program);
-    const auto fail = [&](const QString &message) {
-        std::fprintf(stderr, "%s suggest: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
-        return 2;
-    };
-    if (!parser.parse(arguments))
-        return fail(parser.errorText());
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText().replace(u"<executable_name>"_s, program + u" suggest"_s)), stdout);
-        return 0;
-    }
-    bool number = false;
-    const int count = parser.value(top).toInt(&number);
-    if (!number || count < 1 || count > jsic::MaxTop)
-        return fail(u"--top takes a number from 1 to %1, not '%2'"_s.arg(jsic::MaxTop).arg(parser.value(top)));
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1)
-        return fail(u"one FILE at most"_s);
-
-    QFile input;
-    if (files.isEmpty()) {
-        if (!input.open(stdin, QIODevice::ReadOnly))
-            return fail(u"cannot read standard input"_s);
-    } else {
-        input.setFileName(files.constFirst());
-        if (!input.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "%s suggest: %s: %s\n", qPrintable(program), qPrintable(files.constFirst()),
-                         qPrintable(input.errorString()));
-            return 1;
-        }
-    }
-    QFile output;
-    QFile errors;
-    if (!output.open(stdout, QIODevice::WriteOnly) || !errors.open(stderr, QIODevice::WriteOnly))
-        return 1;
-    jsic::writeSuggestions(input, output, errors, count, jsic::Suggester::builtIn());
-    output.flush();
-    return output.error() == QFileDevice::NoError ? 0 : 1;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -103,14 +50,16 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const QString program = QStringLiteral(JSIC_PROGRAM);
-    if (arguments.size() > 1 && arguments.at(1) == u"suggest") {
-        arguments.removeAt(1);
-        return suggestCommand(arguments);
+    if (arguments.size() > 1 && (arguments.at(1) == u"suggest" || arguments.at(1) == u"code")) {
+        const QString command = arguments.takeAt(1);
+        return command == u"suggest" ? commandline::suggest(arguments) : commandline::code(arguments);
     }
     QCommandLineParser parser;
     parser.setApplicationDescription(u"日本標準産業分類の閲覧・検索 (Japan Standard Industrial Classification browser)\n\n"
                                      u"%1 suggest [--top N] [FILE]: 事業内容の文から産業の候補を出します "
-                                     u"(industries for each line of text; see %1 suggest --help)"_s.arg(program));
+                                     u"(industries for each line of text; see %1 suggest --help)\n"
+                                     u"%1 code [options] INPUT.csv: 調査票のファイルを一括符号化します "
+                                     u"(codes a column of a CSV file; see %1 code --help)"_s.arg(program));
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
     const QCommandLineOption version({u"v"_s, u"version"_s}, u"版を表示します (show the version)"_s);
     parser.addOptions({help, version});

@@ -340,8 +340,14 @@ void TestMainWindow::startsUp()
 
     // Tab order: the bottom bar, the business search box, then the tree, then the pane (the
     // hidden lists are skipped).
-    QList<QWidget *> order{Button1, Edit1, Edit2, ComboBox1, m_form->findChild<QLineEdit *>(u"BusinessEdit"_s),
-                           TreeView1, RichEdit1};
+    QList<QWidget *> order{Button1,
+                           Edit1,
+                           Edit2,
+                           ComboBox1,
+                           m_form->findChild<QLineEdit *>(u"BusinessEdit"_s),
+                           m_form->findChild<QPushButton *>(u"CodeFileButton"_s),
+                           TreeView1,
+                           RichEdit1};
     for (qsizetype k = 1; k < order.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[k]);
@@ -1068,7 +1074,8 @@ void TestMainWindow::keepsCoveredTreeOutOfFocus()
 
     QTest::mouseClick(Button1, Qt::LeftButton);
     QVERIFY(TreeView1->isEnabled());
-    QList<QWidget *> order{Edit1, Edit2, ComboBox1, m_form->findChild<QLineEdit *>(u"BusinessEdit"_s), TreeView1};
+    QList<QWidget *> order{Edit1, Edit2, ComboBox1, m_form->findChild<QLineEdit *>(u"BusinessEdit"_s),
+                           m_form->findChild<QPushButton *>(u"CodeFileButton"_s), TreeView1};
     for (qsizetype k = 1; k < order.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[k]);
@@ -1165,6 +1172,7 @@ void TestMainWindow::namesFocusableControls()
         {ComboBox1, u"文字の大きさ"_s, QAccessible::ComboBox},
         {ComboBox1->lineEdit(), u"文字の大きさ"_s, QAccessible::EditableText},
         {m_form->findChild<QLineEdit *>(u"BusinessEdit"_s), u"事業内容から探す"_s, QAccessible::EditableText},
+        {m_form->findChild<QPushButton *>(u"CodeFileButton"_s), u"ファイルを一括符号化"_s, QAccessible::Button},
         {TreeView1, u"産業分類"_s, QAccessible::Tree},
         {ListView1, u"該当する産業名"_s, QAccessible::Table},
         {RichEdit1, u"説明及び内容例示"_s, QAccessible::StaticText},
@@ -1180,7 +1188,7 @@ void TestMainWindow::namesFocusableControls()
         if (hitsShowing)
             typeInto(Edit1, u"農業"_s);
         const QList<QWidget *> controls = focusableControls(m_form.get());
-        QCOMPARE(controls.size(), 7); // the list stands in for the tree
+        QCOMPARE(controls.size(), 8); // the list stands in for the tree
         QVERIFY(controls.contains(hitsShowing ? static_cast<QWidget *>(ListView1) : TreeView1));
         for (QWidget *control : controls)
             QVERIFY2(!announcedName(control).isEmpty(), qPrintable(control->objectName()));

@@ -37,13 +37,43 @@ struct Tally
     int count = 0;
     int first = 0;
     int five = 0;
-    void add(int rank)
+    int boxesFirst = 0; // the window's two exact boxes, the better of the two
+    int boxesFive = 0;
+    void add(int rank, int boxesRank = -1)
     {
         ++count;
         first += rank == 0;
         five += rank >= 0 && rank < 5;
+        boxesFirst += boxesRank == 0;
+        boxesFive += boxesRank >= 0 && boxesRank < 5;
+    }
+    void add(const Tally &other)
+    {
+        count += other.count;
+        first += other.first;
+        five += other.five;
+        boxesFirst += other.boxesFirst;
+        boxesFive += other.boxesFive;
     }
 };
+
+// Where the right code comes in the hit list of the name box or of the description box (all
+// levels, in table order, as the window lists them), the better of the two; -1 for neither.
+int boxesRankOf(const QString &query, const QStringList &codes, const jsic::ClassificationTable &table)
+{
+    int best = -1;
+    for (const jsic::TextColumn *column : {&table.ItemNames, &table.Descriptions}) {
+        const std::vector<int> hits = column->search(query, 201);
+        for (size_t k = 0; k < hits.size(); ++k) {
+            if (codes.contains(table.code(hits[k]).toString())) {
+                if (best < 0 || static_cast<int>(k) < best)
+                    best = static_cast<int>(k);
+                break;
+            }
+        }
+    }
+    return best;
+}
 
 // The rank (from 0) of the first right code among the candidates, or -1.
 int rankOf(const jsic::Suggestions &suggestions, const QStringList &codes, const jsic::ClassificationTable &table)
@@ -60,28 +90,28 @@ QString percent(int part, int whole)
     return whole == 0 ? u"-"_s : QString::number(100.0 * part / whole, 'f', 0) + u'%';
 }
 
-void printTable(QTextStream &out, const QString &title, const QMap<QString, Tally> &rows)
+void printTable(QTextStream &out, const QString &title, const QMap<QString, Tally> &rows, bool boxes = false)
 {
     out << title << u'\n';
-    out << u"  kind          queries  first  within 5\n"_s;
-    const auto line = [&out](const QString &name, const Tally &t) {
+    out << u"  kind          queries  first  within 5"_s << (boxes ? u"   boxes: first  within 5"_s : QString())
+        << u'\n';
+    const auto line = [&out, boxes](const QString &name, const Tally &t) {
         out << u"  "_s << name.leftJustified(12) << QString::number(t.count).rightJustified(9)
-            << percent(t.first, t.count).rightJustified(7) << percent(t.five, t.count).rightJustified(10) << u'\n';
+            << percent(t.first, t.count).rightJustified(7) << percent(t.five, t.count).rightJustified(10);
+        if (boxes)
+            out << percent(t.boxesFirst, t.count).rightJustified(15) << percent(t.boxesFive, t.count).rightJustified(10);
+        out << u'\n';
     };
     Tally all;
+    Tally japanese;
     for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
         line(row.key(), *row);
-        all.count += row->count;
-        all.first += row->first;
-        all.five += row->five;
+        all.add(*row);
+        if (row.key() != u"english")
+            japanese.add(*row);
     }
-    if (rows.contains(u"english"_s)) { // the Japanese queries together, beside the English ones
-        Tally japanese = all;
-        japanese.count -= rows[u"english"_s].count;
-        japanese.first -= rows[u"english"_s].first;
-        japanese.five -= rows[u"english"_s].five;
+    if (rows.contains(u"english"_s)) // the Japanese queries together, beside the English ones
         line(u"Japanese"_s, japanese);
-    }
     line(u"all"_s, all);
     out << u'\n';
 }
@@ -221,14 +251,24 @@ int main(int argc, char *argv[])
     }
 
     QMap<QString, QMap<QString, Tally>> parts;
+    struct Coded
+    {
+        double lead;
+        bool matched;
+        bool right;
+    };
+    std::vector<Coded> heldOut; // for the threshold curve
     std::vector<Query> all = readQueries(arguments.front());
     if (misses == u"examples")
         all = exampleQueries(table);
     for (const Query &query : all) {
         const jsic::Suggestions suggestions = suggester.suggest(query.text, 5);
         const int rank = rankOf(suggestions, query.codes, table);
-        parts[query.split][query.kind].add(rank);
-        parts[u"all"_s][query.kind].add(rank);
+        const int boxesRank = boxesRankOf(query.text, query.codes, table);
+        parts[query.split][query.kind].add(rank, boxesRank);
+        if (query.split == u"held")
+            heldOut.push_back({suggestions.lead, !suggestions.candidates.empty(), rank == 0});
+        parts[u"all"_s][query.kind].add(rank, boxesRank);
         if (query.split == misses && rank != 0) {
             out << u"  miss ("_s << query.kind << u") "_s << query.text << u" -> want "_s << query.codes.join(u',')
                 << u" at "_s << (rank < 0 ? u"-"_s : QString::number(rank + 1)) << u"; got"_s;
@@ -245,8 +285,27 @@ int main(int argc, char *argv[])
             printTable(out, u"Query set, "_s + (split == u"tune"_s   ? u"the part tuned on"_s
                                                 : split == u"held"_s ? u"the part held out"_s
                                                                      : u"all"_s),
-                       parts[split]);
+                       parts[split], true);
     }
+    // The trade-off of coding a file: the share of answers coded automatically (the first
+    // candidate stands at least the threshold ahead of the second) and the share of those right.
+    out << u"Coding a file, the part held out: the threshold on the first candidate's lead\n"_s;
+    out << u"  threshold  coded automatically  right of those\n"_s;
+    for (double threshold : {0.0, 0.02, 0.04, 0.06, 0.08, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5}) {
+        int coded = 0;
+        int right = 0;
+        for (const Coded &c : heldOut) {
+            if (c.matched && c.lead >= threshold) {
+                ++coded;
+                right += c.right;
+            }
+        }
+        out << u"  "_s << QString::number(threshold, 'f', 2).rightJustified(9)
+            << percent(coded, static_cast<int>(heldOut.size())).rightJustified(21)
+            << percent(right, coded).rightJustified(16) << u"  ("_s << right << u" of "_s << coded << u")\n"_s;
+    }
+    out << u'\n';
+
     QMap<QString, Tally> examples;
     for (const Query &query : exampleQueries(table))
         examples[query.kind].add(rankOf(suggester.suggest(query.text, 5), query.codes, table));

@@ -1,0 +1,142 @@
+#include "filecoding.h"
+
+#include "classificationtable.h"
+#include "suggester.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace jsic {
+
+QString defaultOutputPath(const QString &inputPath)
+{
+    const QFileInfo input(inputPath);
+    const QString base = input.suffix().compare(u"csv"_s, Qt::CaseInsensitive) == 0 ? input.completeBaseName()
+                                                                                     : input.fileName();
+    return input.dir().filePath(base + u".coded.csv"_s);
+}
+
+std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const FileCodingOptions &options)
+{
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        return u"%1: %2"_s.arg(path, input.errorString());
+    const QByteArray bytes = input.readAll();
+    SurveyFile file;
+    auto decoded = decodeCsv(bytes, options.encoding);
+    if (const auto *error = std::get_if<CsvError>(&decoded))
+        return u"%1:%2: %3"_s.arg(path).arg(error->line).arg(error->message);
+    file.text = std::move(std::get<CsvText>(decoded));
+    auto parsed = parseCsv(file.text.text);
+    if (const auto *error = std::get_if<CsvError>(&parsed))
+        return u"%1:%2: %3"_s.arg(path).arg(error->line).arg(error->message);
+    file.table = std::move(std::get<CsvTable>(parsed));
+
+    const QStringList &header = file.table.header;
+    const QString quotedNames = u"「"_s + header.join(u"」「"_s) + u"」"_s;
+    if (options.column.isEmpty()) {
+        if (header.size() != 1)
+            return u"%1: %2 columns; name the one to code with --column NAME or NUMBER: %3"_s.arg(path)
+                .arg(header.size())
+                .arg(quotedNames);
+        file.column = 0;
+        return file;
+    }
+    bool isNumber = false;
+    const int number = options.column.toInt(&isNumber);
+    if (header.contains(options.column))
+        file.column = static_cast<int>(header.indexOf(options.column));
+    else if (isNumber && number >= 1 && number <= header.size())
+        file.column = number - 1;
+    else
+        return u"%1: no column %2; the columns are %3"_s.arg(path, options.column, quotedNames);
+    return file;
+}
+
+QString summaryLine(const FileCodingSummary &summary)
+{
+    const double share = summary.records == 0 ? 0 : 100.0 * summary.automatic / summary.records;
+    return u"%1 records: %2 coded automatically (%3%), %4 to be checked, %5 with nothing matched; written to %6"_s
+        .arg(summary.records)
+        .arg(summary.automatic)
+        .arg(share, 0, 'f', 0)
+        .arg(summary.toCheck)
+        .arg(summary.unmatched)
+        .arg(summary.output);
+}
+
+QStringList codedColumns(int top)
+{
+    QStringList columns{u"産業分類コード"_s, u"産業分類名"_s, u"スコア"_s, u"差"_s, u"要確認"_s};
+    for (int k = 2; k <= top; ++k)
+        columns.append(u"候補%1"_s.arg(k));
+    return columns;
+}
+
+QStringList codeAnswer(const Suggester &suggester, const QString &answer, const FileCodingOptions &options,
+                       FileCodingSummary &summary)
+{
+    const ClassificationTable &table = suggester.table();
+    const Suggestions found = suggester.suggest(answer, std::max(options.top, 2));
+    QStringList fields;
+    ++summary.records;
+    if (found.candidates.empty()) {
+        ++summary.unmatched;
+        fields << QString() << QString() << QString() << QString() << u"1"_s;
+    } else {
+        const Candidate &first = found.candidates.front();
+        const QStringView code = table.code(first.entry);
+        const bool sure = found.lead >= options.threshold;
+        ++(sure ? summary.automatic : summary.toCheck);
+        fields << code.toString() << table.nodeText(first.entry).sliced(code.size() + 1).toString()
+               << QString::number(first.score, 'f', 3) << QString::number(found.lead, 'f', 3)
+               << (sure ? QString() : u"1"_s);
+    }
+    for (int k = 1; k < options.top; ++k)
+        fields << (static_cast<size_t>(k) < found.candidates.size()
+                       ? table.code(found.candidates[static_cast<size_t>(k)].entry).toString()
+                       : QString());
+    return fields;
+}
+
+std::variant<FileCodingSummary, QString> codeSurveyFile(const QString &inputPath, const SurveyFile &file,
+                                                        const Suggester &suggester, const FileCodingOptions &options,
+                                                        const std::function<bool(int, int)> &progress)
+{
+    const QString outputPath = options.output.isEmpty() ? defaultOutputPath(inputPath) : options.output;
+    const QFileInfo output(outputPath);
+    if (output.exists() && QFileInfo(inputPath).canonicalFilePath() == output.canonicalFilePath())
+        return u"%1: the output would replace the input"_s.arg(outputPath);
+    if (output.exists() && !options.force)
+        return u"%1 exists; --force replaces it"_s.arg(outputPath);
+
+    QSaveFile save(outputPath);
+    if (!save.open(QIODevice::WriteOnly))
+        return u"%1: %2"_s.arg(outputPath, save.errorString());
+    const auto write = [&save](const QString &line) { save.write(line.toUtf8()); };
+    save.write("\xEF\xBB\xBF");
+    write(csvRecord(file.table.header + codedColumns(options.top)));
+
+    FileCodingSummary summary;
+    summary.encoding = file.text.encoding;
+    summary.output = outputPath;
+    const int total = static_cast<int>(file.table.records.size());
+    for (int r = 0; r < total; ++r) {
+        const QStringList &record = file.table.records[static_cast<size_t>(r)];
+        const QString answer = file.column < record.size() ? record[file.column] : QString();
+        write(csvRecord(record + codeAnswer(suggester, answer, options, summary)));
+        if (progress && !progress(r + 1, total)) {
+            save.cancelWriting();
+            return u"cancelled; nothing written"_s;
+        }
+    }
+    if (!save.commit())
+        return u"%1: %2"_s.arg(outputPath, save.errorString());
+    return summary;
+}
+
+} // namespace jsic

@@ -1,0 +1,213 @@
+#include "classificationtable.h"
+#include "filecoding.h"
+#include "suggester.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const jsic::Suggester &suggester()
+{
+    return jsic::Suggester::builtIn();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Reads, then codes; the error of either, or the summary.
+std::variant<jsic::FileCodingSummary, QString> codeFile(const QString &path, const jsic::FileCodingOptions &options,
+                                                        const std::function<bool(int, int)> &progress = {})
+{
+    auto read = jsic::readSurveyFile(path, options);
+    if (const QString *error = std::get_if<QString>(&read))
+        return *error;
+    return jsic::codeSurveyFile(path, std::get<jsic::SurveyFile>(read), suggester(), options, progress);
+}
+
+} // namespace
+
+class TestFileCoding final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void keepsEveryRecord_data();
+    void keepsEveryRecord();
+    void refusesBeforeWriting_data();
+    void refusesBeforeWriting();
+    void replacesOnlyWhenForced();
+    void writesNothingWhenStopped();
+    void namesTheOutput_data();
+    void namesTheOutput();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void TestFileCoding::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+// Every record comes back once, in order, field for field, with the added columns after it.
+void TestFileCoding::keepsEveryRecord_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QList<QStringList>>("records");
+    QTest::addColumn<QStringList>("codes");
+    const QList<QStringList> plain{{u"1"_s, u"ラーメン屋"_s}, {u"2"_s, u"歯医者"_s}};
+    QTest::newRow("LF, by name") << QByteArray("no,事業の内容\n1,ラーメン屋\n2,歯医者\n") << u"事業の内容"_s << plain
+                                 << QStringList{u"7624"_s, u"8331"_s};
+    QTest::newRow("CR LF, by number, no last line break")
+        << QByteArray("no,事業の内容\r\n1,ラーメン屋\r\n2,歯医者") << u"2"_s << plain << QStringList{u"7624"_s, u"8331"_s};
+    QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBFno,事業の内容\n1,ラーメン屋\n2,歯医者\n") << u"2"_s << plain
+                         << QStringList{u"7624"_s, u"8331"_s};
+    QTest::newRow("CP932") << QByteArray("no,\x8E\x96\x8B\xC6\n1,\x83\x89\x81\x5B\x83\x81\x83\x93\x89\xAE\n") << u"2"_s
+                           << QList<QStringList>{{u"1"_s, u"ラーメン屋"_s}} << QStringList{u"7624"_s};
+    QTest::newRow("quotes, commas, line breaks, spaces, empty fields")
+        << QByteArray("a,事業,c\n\" x, y \",\"うちは\n\"\"居酒屋\"\"\",\n,,\n")
+        << u"事業"_s << QList<QStringList>{{u" x, y "_s, u"うちは\n\"居酒屋\""_s, QString()}, {QString(), QString(), QString()}}
+        << QStringList{u"7651"_s, QString()};
+    QTest::newRow("one column, taken without naming it") << QByteArray("事業\nラーメン屋\n") << QString()
+                                                         << QList<QStringList>{{u"ラーメン屋"_s}} << QStringList{u"7624"_s};
+}
+
+void TestFileCoding::keepsEveryRecord()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, column);
+    QFETCH(QList<QStringList>, records);
+    QFETCH(QStringList, codes);
+    writeFile(path(u"in.csv"_s), input);
+    jsic::FileCodingOptions options;
+    options.column = column;
+    const auto result = codeFile(path(u"in.csv"_s), options);
+    QVERIFY2(std::holds_alternative<jsic::FileCodingSummary>(result), qPrintable(std::get_if<QString>(&result) ? *std::get_if<QString>(&result) : QString()));
+    const jsic::FileCodingSummary &summary = std::get<jsic::FileCodingSummary>(result);
+    QCOMPARE(summary.records, records.size());
+    QCOMPARE(summary.output, path(u"in.coded.csv"_s));
+    QCOMPARE(summary.automatic + summary.toCheck + summary.unmatched, summary.records);
+    QCOMPARE(summary.unmatched, codes.count(QString()));
+
+    const QByteArray output = readFile(summary.output);
+    QVERIFY(output.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(!output.contains("\n\n") && output.endsWith("\r\n"));
+    QCOMPARE(output.count("\r\n") >= records.size() + 1, true);
+    auto decoded = jsic::decodeCsv(output, jsic::CsvEncoding::Utf8);
+    auto parsed = jsic::parseCsv(std::get<jsic::CsvText>(decoded).text);
+    const jsic::CsvTable &table = std::get<jsic::CsvTable>(parsed);
+    const int added = static_cast<int>(jsic::codedColumns(3).size());
+    QCOMPARE(table.header.mid(table.header.size() - added), jsic::codedColumns(3));
+    QCOMPARE(table.records.size(), static_cast<size_t>(records.size()));
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        const QStringList &fields = table.records[static_cast<size_t>(r)];
+        QCOMPARE(fields.first(fields.size() - added), records[r]);
+        QCOMPARE(fields[fields.size() - added], codes[r]);
+        QCOMPARE(fields[fields.size() - added + 4], codes[r].isEmpty() ? u"1"_s : fields[fields.size() - added + 4]);
+    }
+}
+
+void TestFileCoding::refusesBeforeWriting_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unterminated quote") << QByteArray("a,b\n1,2\n3,\"x\n4,5\n") << u"a"_s << u"in.csv:3: unterminated quote"_s;
+    QTest::newRow("too many fields") << QByteArray("a,b\n1,2\n3,4,5\n") << u"a"_s << u"in.csv:3: 3 fields, the header has 2"_s;
+    QTest::newRow("unknown column") << QByteArray("a,b\n1,2\n") << u"c"_s << u"no column c; the columns are 「a」「b」"_s;
+    QTest::newRow("column number beyond") << QByteArray("a,b\n1,2\n") << u"3"_s << u"no column 3"_s;
+    QTest::newRow("several columns, none named") << QByteArray("a,b\n1,2\n") << QString() << u"2 columns; name the one"_s;
+    QTest::newRow("not CSV (UTF-16)") << QByteArray("a\0,\0b\0\n\0", 10) << u"a"_s << u"in.csv:1: not CSV text"_s;
+    QTest::newRow("neither encoding") << QByteArray("a\n\x81\x20\xFF\n") << u"a"_s << u"in.csv:2:"_s;
+}
+
+void TestFileCoding::refusesBeforeWriting()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, column);
+    QFETCH(QString, error);
+    writeFile(path(u"in.csv"_s), input);
+    jsic::FileCodingOptions options;
+    options.column = column;
+    const auto result = codeFile(path(u"in.csv"_s), options);
+    QVERIFY(std::holds_alternative<QString>(result));
+    QVERIFY2(std::get<QString>(result).contains(error), qPrintable(std::get<QString>(result)));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"in.csv"_s});
+    QCOMPARE(readFile(path(u"in.csv"_s)), input);
+}
+
+void TestFileCoding::replacesOnlyWhenForced()
+{
+    const QByteArray input("事業\nラーメン屋\n");
+    writeFile(path(u"in.csv"_s), input);
+    writeFile(path(u"in.coded.csv"_s), "older");
+    jsic::FileCodingOptions options;
+    auto result = codeFile(path(u"in.csv"_s), options);
+    QVERIFY(std::get<QString>(result).contains(u"exists; --force replaces it"_s));
+    QCOMPARE(readFile(path(u"in.coded.csv"_s)), QByteArray("older"));
+
+    options.force = true;
+    result = codeFile(path(u"in.csv"_s), options);
+    QVERIFY(std::holds_alternative<jsic::FileCodingSummary>(result));
+    QVERIFY(readFile(path(u"in.coded.csv"_s)).contains("7624"));
+
+    options.output = path(u"in.csv"_s); // never the input, forced or not
+    result = codeFile(path(u"in.csv"_s), options);
+    QVERIFY(std::get<QString>(result).contains(u"would replace the input"_s));
+    QCOMPARE(readFile(path(u"in.csv"_s)), input);
+}
+
+void TestFileCoding::writesNothingWhenStopped()
+{
+    QByteArray input("事業\n");
+    for (int k = 0; k < 50; ++k)
+        input += "ラーメン屋\n";
+    writeFile(path(u"in.csv"_s), input);
+    int seen = 0;
+    const auto result = codeFile(path(u"in.csv"_s), {}, [&seen](int done, int total) {
+        seen = done;
+        return !(done == 10 && total == 50);
+    });
+    QCOMPARE(seen, 10);
+    QVERIFY(std::holds_alternative<QString>(result));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"in.csv"_s});
+}
+
+void TestFileCoding::namesTheOutput_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("csv") << u"/d/answers.csv"_s << u"/d/answers.coded.csv"_s;
+    QTest::newRow("CSV in capitals") << u"/d/answers.CSV"_s << u"/d/answers.coded.csv"_s;
+    QTest::newRow("two dots") << u"/d/2024.answers.csv"_s << u"/d/2024.answers.coded.csv"_s;
+    QTest::newRow("another suffix") << u"/d/answers.txt"_s << u"/d/answers.txt.coded.csv"_s;
+}
+
+void TestFileCoding::namesTheOutput()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QCOMPARE(jsic::defaultOutputPath(input), output);
+}
+
+QTEST_GUILESS_MAIN(TestFileCoding)
+#include "tst_filecoding.moc"
