@@ -6,6 +6,7 @@
 #include "classificationmodel.h"
 #include "classificationtable.h"
 #include "fontchoice.h"
+#include "filecoding.h"
 #include "links.h"
 #include "suggester.h"
 
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -262,6 +265,50 @@ double residentKilobytes()
     return at < 0 ? 0 : text.mid(at + 6).trimmed().split(' ').front().toDouble();
 }
 
+// A survey file of `records` answers of the kinds people write, numbered, in UTF-8.
+QString writeSurveyFile(const QTemporaryDir &dir, int records)
+{
+    static const QStringList answers{
+        u"ラーメン屋"_s,         u"うちは小さな居酒屋をやっています"_s, u"歯科医院"_s,   u"ｺﾝﾋﾞﾆ"_s,
+        u"エアコンの取り付け工事"_s, u"中古車の販売"_s,                 u"used car dealer"_s, u"税理士事務所"_s,
+        u"スマホアプリの開発"_s,  u"老人ホームの運営"_s,               u"美容室"_s,      u"運送会社"_s,
+        u"パン屋さん"_s,          u"不動産の仲介をしています"_s,       u"学習塾"_s,      u"自動車整備工場"_s,
+        u"建設業（とび・土工）"_s, u"ホームページ制作"_s,               u"弁当屋"_s,      u"クリーニング店"_s};
+    const QString path = dir.filePath(u"survey.csv"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("番号,事業の内容,従業者数\r\n");
+    for (int r = 0; r < records; ++r)
+        file.write(jsic::csvRecord({QString::number(r + 1), answers[r % answers.size()], QString::number(r % 50)}).toUtf8());
+    return path;
+}
+
+// Records a second: the file read, each answer coded, the output written.
+double codeFileRate(const QString &path, bool coding)
+{
+    QElapsedTimer clock;
+    clock.start();
+    jsic::FileCodingOptions options;
+    options.column = u"事業の内容"_s;
+    options.force = true;
+    const auto read = jsic::readSurveyFile(path, options);
+    const auto &file = std::get<jsic::SurveyFile>(read);
+    if (coding) {
+        jsic::codeSurveyFile(path, file, jsic::Suggester::builtIn(), options);
+    } else { // the floor: the same reading and writing, the added columns left empty
+        QSaveFile save(jsic::defaultOutputPath(path));
+        save.open(QIODevice::WriteOnly);
+        save.write("\xEF\xBB\xBF");
+        save.write(jsic::csvRecord(file.table.header + jsic::codedColumns(options.top)).toUtf8());
+        const QStringList empty(jsic::codedColumns(options.top).size(), QString());
+        for (const QStringList &record : file.table.records)
+            save.write(jsic::csvRecord(record + empty).toUtf8());
+        save.commit();
+    }
+    return double(file.table.records.size()) * 1e9 / double(clock.nsecsElapsed());
+}
+
 // Floor of showing a hit: the same description put into a bare text pane in the same font, and
 // painted.
 void showPlainText(benchmark::State &state, int entry)
@@ -427,6 +474,12 @@ int main(int argc, char *argv[])
     benchmark::RegisterBenchmark("floor/business/refill", businessRefill);
     benchmark::RegisterBenchmark("business/rank", businessRank);
 
+    // Coding a survey file of 100,000 answers, once, after the index is built.
+    const QTemporaryDir surveyDir;
+    const QString survey = writeSurveyFile(surveyDir, 100000);
+    const double codingRate = codeFileRate(survey, true);
+    const double copyingRate = codeFileRate(survey, false);
+
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
@@ -487,6 +540,8 @@ int main(int argc, char *argv[])
                         microseconds("floor/business/refill"), "us", "(comparison)", {}});
     rows.push_back({"事業内容から探す: its index, built on first use", indexMilliseconds, 0, "ms", "(comparison)", {}});
     rows.push_back({"事業内容から探す: memory of its index", indexKilobytes / 1024, 0, "MB", "(comparison)", {}});
+    rows.push_back({"code a file of 100,000 answers, floor: read and written", codingRate, copyingRate, "/s",
+                    "value >= 2,000 records a second", codingRate >= 2000});
     rows.push_back({"start-up, floor: Japanese text", program.milliseconds, japanese.milliseconds, "ms", "ratio <= 1.5",
                     withinRatio(program.milliseconds, japanese.milliseconds, 1.5)});
     rows.push_back({"start-up, floor: empty window", program.milliseconds, empty.milliseconds, "ms", "(comparison)", {}});
