@@ -80,6 +80,7 @@ void TestFileCodingDialog::codesChosenColumn()
     QFile output(m_dir->filePath(u"answers.coded.csv"_s));
     QVERIFY(output.open(QIODevice::ReadOnly));
     const QByteArray written = output.readAll();
+    output.close(); // Windows replaces no file that is open
     QVERIFY(written.contains("1,ラーメン屋,,7624,"));
     QVERIFY(written.contains("2,歯医者,x,8331,"));
 
