@@ -540,7 +540,7 @@ int main(int argc, char *argv[])
                         microseconds("floor/business/refill"), "us", "(comparison)", {}});
     rows.push_back({"事業内容から探す: its index, built on first use", indexMilliseconds, 0, "ms", "(comparison)", {}});
     rows.push_back({"事業内容から探す: memory of its index", indexKilobytes / 1024, 0, "MB", "(comparison)", {}});
-    rows.push_back({"code a file of 100,000 answers, floor: read and written", codingRate, copyingRate, "/s",
+    rows.push_back({"code 100,000 answers, floor: no coding", codingRate, copyingRate, "/s",
                     "value >= 2,000 records a second", codingRate >= 2000});
     rows.push_back({"start-up, floor: Japanese text", program.milliseconds, japanese.milliseconds, "ms", "ratio <= 1.5",
                     withinRatio(program.milliseconds, japanese.milliseconds, 1.5)});
