@@ -30,17 +30,35 @@ template <typename Widget> Widget *named(Widget *widget, const QString &name, co
     return widget;
 }
 
-// The column to offer first: the one whose header speaks of the business ("事業の内容"), else the
-// first.
+// The column to offer first: the one whose header speaks of what the business does ("事業の内容",
+// "業種"), not of its name ("事業所名"); else the first.
 int likelyColumn(const QStringList &header)
 {
-    for (const QString &word : {u"事業"_s, u"内容"_s, u"業種"_s, u"business"_s}) {
-        for (qsizetype c = 0; c < header.size(); ++c) {
-            if (header[c].contains(word, Qt::CaseInsensitive))
-                return static_cast<int>(c);
-        }
+    const auto fit = [](const QString &name) {
+        if (name.contains(u"内容"_s) || name.contains(u"business"_s, Qt::CaseInsensitive))
+            return 3;
+        if (name.contains(u"業種"_s) || name.contains(u"業務"_s))
+            return 2;
+        return name.contains(u"事業"_s) && !name.contains(u"名"_s) ? 1 : 0;
+    };
+    int best = 0;
+    for (qsizetype c = 1; c < header.size(); ++c) {
+        if (fit(header[c]) > fit(header[best]))
+            best = static_cast<int>(c);
     }
-    return 0;
+    return best;
+}
+
+// "5000 件：自動で符号化 4000 件（80%）、要確認 950 件、該当なし 50 件。出力: …"
+QString summaryText(const jsic::FileCodingSummary &summary)
+{
+    const double share = summary.records == 0 ? 0 : 100.0 * summary.automatic / summary.records;
+    return u"%1 件：自動で符号化 %2 件（%3%）、要確認 %4 件、該当なし %5 件。\n出力: %6"_s.arg(summary.records)
+        .arg(summary.automatic)
+        .arg(share, 0, 'f', 0)
+        .arg(summary.toCheck)
+        .arg(summary.unmatched)
+        .arg(summary.output);
 }
 
 } // namespace
@@ -61,6 +79,8 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
 
     m_preview = named(new QTableWidget(this), u"Preview"_s, u"ファイルの先頭"_s);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_preview->setWordWrap(false);
+    m_preview->horizontalHeader()->setStretchLastSection(true);
     m_preview->verticalHeader()->hide();
     m_column = named(new QComboBox(this), u"Column"_s, u"符号化する列"_s);
     m_output = named(new QLineEdit(this), u"OutputPath"_s, u"出力ファイル"_s);
@@ -189,7 +209,7 @@ void FileCodingDialog::run()
             return !m_cancel;
         });
         const bool written = std::holds_alternative<jsic::FileCodingSummary>(coded);
-        const QString summary = written ? jsic::summaryLine(std::get<jsic::FileCodingSummary>(coded))
+        const QString summary = written ? summaryText(std::get<jsic::FileCodingSummary>(coded))
                                         : (m_cancel ? u"中止しました。何も書き込んでいません。"_s : std::get<QString>(coded));
         QMetaObject::invokeMethod(this, [this, summary, written, timer] {
             timer->deleteLater();

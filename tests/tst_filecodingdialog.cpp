@@ -64,32 +64,32 @@ void TestFileCodingDialog::choose(const QString &name, const QByteArray &bytes)
 
 void TestFileCodingDialog::codesChosenColumn()
 {
-    choose(u"answers.csv"_s, "番号,事業の内容,備考\n1,ラーメン屋,\n2,歯医者,x\n3,,\n");
+    choose(u"answers.csv"_s, "番号,事業所名,事業の内容,備考\n1,山田,ラーメン屋,\n2,,歯医者,x\n3,,,\n");
     auto *preview = child<QTableWidget>("Preview");
     QCOMPARE(preview->rowCount(), 3);
-    QCOMPARE(preview->columnCount(), 3);
-    QCOMPARE(preview->item(1, 1)->text(), u"歯医者"_s);
+    QCOMPARE(preview->columnCount(), 4);
+    QCOMPARE(preview->item(1, 2)->text(), u"歯医者"_s);
     auto *column = child<QComboBox>("Column");
-    QCOMPARE(column->currentText(), u"事業の内容"_s); // offered first: it names the business
+    QCOMPARE(column->currentText(), u"事業の内容"_s); // offered first: what the business does, not its name
     QCOMPARE(child<QLineEdit>("OutputPath")->text(), m_dir->filePath(u"answers.coded.csv"_s));
 
     QTest::mouseClick(child<QPushButton>("Run"), Qt::LeftButton);
-    QTRY_VERIFY(child<QLabel>("Status")->text().startsWith(u"3 records: 2 coded automatically"_s));
+    QTRY_VERIFY(child<QLabel>("Status")->text().startsWith(u"3 件：自動で符号化 2 件"_s));
     QVERIFY(child<QLabel>("Status")->text().contains(m_dir->filePath(u"answers.coded.csv"_s)));
     QCOMPARE(child<QProgressBar>("Progress")->value(), 3);
     QFile output(m_dir->filePath(u"answers.coded.csv"_s));
     QVERIFY(output.open(QIODevice::ReadOnly));
     const QByteArray written = output.readAll();
     output.close(); // Windows replaces no file that is open
-    QVERIFY(written.contains("1,ラーメン屋,,7624,"));
-    QVERIFY(written.contains("2,歯医者,x,8331,"));
+    QVERIFY(written.contains("1,山田,ラーメン屋,,7624,"));
+    QVERIFY(written.contains("2,,歯医者,x,8331,"));
 
     // Run again: the output exists and is kept unless replacing is asked for.
     QTest::mouseClick(child<QPushButton>("Run"), Qt::LeftButton);
     QTRY_VERIFY(child<QLabel>("Status")->text().contains(u"exists"_s));
     child<QCheckBox>("Force")->setChecked(true);
     QTest::mouseClick(child<QPushButton>("Run"), Qt::LeftButton);
-    QTRY_VERIFY(child<QLabel>("Status")->text().startsWith(u"3 records"_s));
+    QTRY_VERIFY(child<QLabel>("Status")->text().startsWith(u"3 件"_s));
 }
 
 void TestFileCodingDialog::showsFaults()
