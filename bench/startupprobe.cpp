@@ -19,6 +19,7 @@
 #elif !defined(JSIC_EMPTY_WINDOW)
 #include "Unit1.h"
 #include "classificationtable.h"
+#include "previousrevision.h"
 #include "suggester.h"
 #endif
 
@@ -47,7 +48,7 @@ int main(int argc, char *argv[])
                                       u"×農業用機械器具の製造 [2611]"));
     layout->addWidget(pane, 1);
 #else
-    TForm1 form(jsic::ClassificationTable::builtIn(), &jsic::Suggester::builtIn);
+    TForm1 form(jsic::ClassificationTable::builtIn(), &jsic::Suggester::builtIn, &jsic::PreviousRevision::builtIn());
 #endif
     form.show();
     while (!form.windowHandle()->isExposed())

@@ -1,5 +1,6 @@
 #include "builtincontent.h"
 
+#include "previousrevision.h"
 #include "suggester.h"
 #include "vocabulary.h"
 
@@ -9,6 +10,12 @@ const ClassificationTable &ClassificationTable::builtIn()
 {
     static const ClassificationTable table(builtInContent());
     return table;
+}
+
+const PreviousRevision &PreviousRevision::builtIn()
+{
+    static const PreviousRevision previous(builtInPreviousRevision());
+    return previous;
 }
 
 const Suggester &Suggester::builtIn()

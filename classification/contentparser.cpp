@@ -301,4 +301,169 @@ std::string formatError(std::string_view fileName, const ParseError &error)
     return text + ": " + error.message;
 }
 
+namespace {
+
+int levelOfCode(std::string_view code)
+{
+    const auto digits = [&code] {
+        return std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (code.size() == 1 && code[0] >= 'A' && code[0] <= 'Z')
+        return 0;
+    if (code.size() >= 2 && code.size() <= 4 && digits())
+        return static_cast<int>(code.size()) - 1;
+    return -1;
+}
+
+// The name as compared: "，" as "、", full-width ASCII (letters, digits, brackets) as ASCII,
+// spaces of either width left out; optionally bracketed remarks left out too.
+std::string foldedName(std::string_view name, bool withoutRemarks)
+{
+    std::string out;
+    int depth = 0;
+    for (size_t i = 0; i < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const size_t width = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        std::string_view c = name.substr(i, width);
+        i += width;
+        std::string folded(c);
+        if (c == "，")
+            folded = "、";
+        else if (c == "　" || c == " ")
+            continue;
+        else if (width == 3 && c[0] == '\xEF' && (c[1] == '\xBC' || c[1] == '\xBD')) {
+            // U+FF01..U+FF5E
+            const unsigned code = ((static_cast<unsigned char>(c[1]) & 0x3F) << 6) | (static_cast<unsigned char>(c[2]) & 0x3F);
+            const unsigned point = 0xF000 | code;
+            if (point >= 0xFF01 && point <= 0xFF5E)
+                folded = std::string(1, static_cast<char>(point - 0xFF01 + 0x21));
+        }
+        if (withoutRemarks) {
+            if (folded == "(") {
+                ++depth;
+                continue;
+            }
+            if (folded == ")") {
+                depth = std::max(0, depth - 1);
+                continue;
+            }
+            if (depth > 0)
+                continue;
+        }
+        out += folded;
+    }
+    return out;
+}
+
+// The pairs of neighbouring characters of UTF-8 text.
+std::vector<std::string> characterPairs(std::string_view text)
+{
+    std::vector<std::string> characters;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const size_t width = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        characters.emplace_back(text.substr(i, width));
+        i += width;
+    }
+    std::vector<std::string> pairs;
+    for (size_t k = 0; k + 1 < characters.size(); ++k)
+        pairs.push_back(characters[k] + characters[k + 1]);
+    if (characters.size() == 1)
+        pairs.push_back(characters.front());
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+bool shareMainWords(std::string_view before, std::string_view now)
+{
+    // The closing "業" that most names share says nothing of which industry they are.
+    const auto main = [](std::string_view name) {
+        std::string folded = foldedName(name, true);
+        if (folded.size() > 3 && folded.compare(folded.size() - 3, 3, "業") == 0)
+            folded.resize(folded.size() - 3);
+        return folded;
+    };
+    const std::string a = main(before);
+    const std::string b = main(now);
+    if (a.empty() || b.empty())
+        return a == b;
+    if (a.find(b) != std::string::npos || b.find(a) != std::string::npos)
+        return true;
+    const std::vector<std::string> pa = characterPairs(a);
+    const std::vector<std::string> pb = characterPairs(b);
+    std::vector<std::string> common;
+    std::set_intersection(pa.begin(), pa.end(), pb.begin(), pb.end(), std::back_inserter(common));
+    return 4 * common.size() >= pa.size() + pb.size(); // half the pairs or more (Dice)
+}
+
+} // namespace
+
+PreviousResult parsePreviousRevision(std::string_view text)
+{
+    if (text.empty())
+        return errorAt(0, "the file is empty");
+    if (text.back() != '\n')
+        return errorAt(0, "the file does not end with a line break");
+    std::vector<PreviousItem> items;
+    std::map<std::string, int> firstLineOf;
+    std::array<std::string, 4> last;   // the last code seen at each level
+    std::array<std::string, 4> parent; // the code each level's next code must begin with
+    DataLines lines(text);
+    while (const std::optional<std::string_view> next = lines.next()) {
+        const std::string_view line = *next;
+        const int lineNumber = lines.number;
+        if (!isValidUtf8(line))
+            return errorAt(lineNumber, "the line is not valid UTF-8");
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size() ||
+            line.find('\t', tab + 1) != std::string_view::npos)
+            return errorAt(lineNumber, "expected a code and a name separated by a tab");
+        PreviousItem item{std::string(line.substr(0, tab)), std::string(line.substr(tab + 1)), 0, lineNumber};
+        item.level = levelOfCode(item.code);
+        if (item.level < 0)
+            return errorAt(lineNumber, "the code " + item.code + " is not a letter or two, three or four digits");
+        if (const auto earlier = firstLineOf.find(item.code); earlier != firstLineOf.end())
+            return errorAt(lineNumber,
+                           "the code " + item.code + " is repeated (first on line " + std::to_string(earlier->second) + ")");
+        const int previousLevel = items.empty() ? -1 : items.back().level;
+        if (item.level > previousLevel + 1)
+            return errorAt(lineNumber, "the code " + item.code + " has no parent above it");
+        if (item.level >= 2 && item.code.compare(0, parent[static_cast<size_t>(item.level)].size(),
+                                                  parent[static_cast<size_t>(item.level)]) != 0)
+            return errorAt(lineNumber, "the code " + item.code + " does not begin with its parent's code " +
+                                           parent[static_cast<size_t>(item.level)]);
+        const std::string &before = last[static_cast<size_t>(item.level)];
+        if (!before.empty() && item.code <= before)
+            return errorAt(lineNumber, "the code " + item.code + " is out of order (after " + before + ")");
+        last[static_cast<size_t>(item.level)] = item.code;
+        if (item.level < 3)
+            parent[static_cast<size_t>(item.level) + 1] = item.level == 0 ? std::string() : item.code;
+        firstLineOf.emplace(item.code, lineNumber);
+        items.push_back(std::move(item));
+    }
+    if (items.empty())
+        return errorAt(0, "the file holds no item");
+    return items;
+}
+
+void relatePreviousRevision(std::vector<PreviousItem> &items, const std::vector<ParsedEntry> &entries)
+{
+    std::map<std::string_view, std::string_view> nameOf; // current code -> name
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const std::string_view node = entries[i].nodeText;
+        const size_t space = node.find(' ');
+        if (space != std::string_view::npos && levelOfCode(node.substr(0, space)) == entries[i].level)
+            nameOf.emplace(node.substr(0, space), node.substr(space + 1));
+    }
+    for (PreviousItem &item : items) {
+        const auto now = nameOf.find(item.code);
+        if (now == nameOf.end())
+            item.relation = Relation::Gone;
+        else if (foldedName(item.name, false) == foldedName(now->second, false))
+            item.relation = Relation::Same;
+        else
+            item.relation = shareMainWords(item.name, now->second) ? Relation::Renamed : Relation::Reused;
+    }
+}
+
 } // namespace jsic

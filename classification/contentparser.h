@@ -43,6 +43,38 @@ ParseResult parseContent(std::string_view text);
 // when the names end early).
 std::optional<ParseError> addEnglishNames(std::string_view text, std::vector<ParsedEntry> &entries);
 
+// An item of the previous revision (13th, 2013) and what became of its code in the current one.
+enum class Relation : unsigned char {
+    Same,     // the same code and name (commas and widths folded)
+    Renamed,  // the same code under a name that still shares its main words
+    Reused,   // the same code for what looks like another industry
+    Gone,     // the code names no current item
+};
+
+struct PreviousItem
+{
+    std::string code;
+    std::string name;
+    int level = 0; // 0 division, 1 major group, 2 group, 3 industry, from the code's form
+    int line = 0;
+    Relation relation = Relation::Gone;
+};
+
+using PreviousResult = std::variant<std::vector<PreviousItem>, ParseError>;
+
+// Reads the previous revision's list, "code<TAB>name" lines ('#' lines being comments) in the
+// order of that classification. Returns the first fault: a malformed line, a code of the wrong
+// form (a capital letter, or two, three or four digits), one that does not begin with its
+// parent's code or skips a level, a code repeated, or one out of order.
+PreviousResult parsePreviousRevision(std::string_view text);
+
+// Sets each item's relation to the current items of `entries`. Names are compared with commas
+// ("，" and "、") and full-width letters, digits and brackets folded; a different name still
+// shares its main words when, with bracketed remarks left out, the two names have at least half
+// of their character pairs in common or one holds the other ("管理，補助的経済活動を行う事業所
+// （01農業）" and "管理、補助的経済活動を行う事業所").
+void relatePreviousRevision(std::vector<PreviousItem> &items, const std::vector<ParsedEntry> &entries);
+
 // "file:line: message", the form compilers use, so that editors can jump to the line.
 std::string formatError(std::string_view fileName, const ParseError &error);
 

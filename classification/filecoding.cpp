@@ -12,12 +12,12 @@ using namespace Qt::StringLiterals;
 
 namespace jsic {
 
-QString defaultOutputPath(const QString &inputPath)
+QString defaultOutputPath(const QString &inputPath, QStringView suffix)
 {
     const QFileInfo input(inputPath);
     const QString base = input.suffix().compare(u"csv"_s, Qt::CaseInsensitive) == 0 ? input.completeBaseName()
                                                                                      : input.fileName();
-    return input.dir().filePath(base + u".coded.csv"_s);
+    return input.dir().filePath(base + suffix.toString());
 }
 
 std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const FileCodingOptions &options)
@@ -103,39 +103,53 @@ QStringList codeAnswer(const Suggester &suggester, const QString &answer, const 
     return fields;
 }
 
+std::variant<QString, QString> writeWithAddedColumns(const QString &inputPath, const SurveyFile &file,
+                                                     const FileCodingOptions &options, QStringView suffix,
+                                                     const QStringList &header,
+                                                     const std::function<QStringList(const QString &)> &fields,
+                                                     const std::function<bool(int, int)> &progress)
+{
+    using Result = std::variant<QString, QString>;
+    const auto failure = [](const QString &message) { return Result(std::in_place_index<1>, message); };
+    const QString outputPath = options.output.isEmpty() ? defaultOutputPath(inputPath, suffix) : options.output;
+    const QFileInfo output(outputPath);
+    if (output.exists() && QFileInfo(inputPath).canonicalFilePath() == output.canonicalFilePath())
+        return failure(u"%1: the output would replace the input"_s.arg(outputPath));
+    if (output.exists() && !options.force)
+        return failure(u"%1 exists; --force replaces it"_s.arg(outputPath));
+
+    QSaveFile save(outputPath);
+    if (!save.open(QIODevice::WriteOnly))
+        return failure(u"%1: %2"_s.arg(outputPath, save.errorString()));
+    const auto write = [&save](const QString &line) { save.write(line.toUtf8()); };
+    save.write("\xEF\xBB\xBF");
+    write(csvRecord(file.table.header + header));
+    const int total = static_cast<int>(file.table.records.size());
+    for (int r = 0; r < total; ++r) {
+        const QStringList &record = file.table.records[static_cast<size_t>(r)];
+        write(csvRecord(record + fields(file.column < record.size() ? record[file.column] : QString())));
+        if (progress && !progress(r + 1, total)) {
+            save.cancelWriting();
+            return failure(u"cancelled; nothing written"_s);
+        }
+    }
+    if (!save.commit())
+        return failure(u"%1: %2"_s.arg(outputPath, save.errorString()));
+    return Result(std::in_place_index<0>, outputPath);
+}
+
 std::variant<FileCodingSummary, QString> codeSurveyFile(const QString &inputPath, const SurveyFile &file,
                                                         const Suggester &suggester, const FileCodingOptions &options,
                                                         const std::function<bool(int, int)> &progress)
 {
-    const QString outputPath = options.output.isEmpty() ? defaultOutputPath(inputPath) : options.output;
-    const QFileInfo output(outputPath);
-    if (output.exists() && QFileInfo(inputPath).canonicalFilePath() == output.canonicalFilePath())
-        return u"%1: the output would replace the input"_s.arg(outputPath);
-    if (output.exists() && !options.force)
-        return u"%1 exists; --force replaces it"_s.arg(outputPath);
-
-    QSaveFile save(outputPath);
-    if (!save.open(QIODevice::WriteOnly))
-        return u"%1: %2"_s.arg(outputPath, save.errorString());
-    const auto write = [&save](const QString &line) { save.write(line.toUtf8()); };
-    save.write("\xEF\xBB\xBF");
-    write(csvRecord(file.table.header + codedColumns(options.top)));
-
     FileCodingSummary summary;
     summary.encoding = file.text.encoding;
-    summary.output = outputPath;
-    const int total = static_cast<int>(file.table.records.size());
-    for (int r = 0; r < total; ++r) {
-        const QStringList &record = file.table.records[static_cast<size_t>(r)];
-        const QString answer = file.column < record.size() ? record[file.column] : QString();
-        write(csvRecord(record + codeAnswer(suggester, answer, options, summary)));
-        if (progress && !progress(r + 1, total)) {
-            save.cancelWriting();
-            return u"cancelled; nothing written"_s;
-        }
-    }
-    if (!save.commit())
-        return u"%1: %2"_s.arg(outputPath, save.errorString());
+    const auto written = writeWithAddedColumns(
+        inputPath, file, options, u".coded.csv", codedColumns(options.top),
+        [&](const QString &answer) { return codeAnswer(suggester, answer, options, summary); }, progress);
+    if (written.index() == 1)
+        return std::get<1>(written);
+    summary.output = std::get<0>(written);
     return summary;
 }
 

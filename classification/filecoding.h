@@ -72,7 +72,17 @@ std::variant<FileCodingSummary, QString> codeSurveyFile(const QString &inputPath
 // answers.coded.csv"
 QString summaryLine(const FileCodingSummary &summary);
 
-// The output path for `inputPath` without --output: "answers.csv" -> "answers.coded.csv".
-QString defaultOutputPath(const QString &inputPath);
+// The output path for `inputPath` without --output: "answers.csv" -> "answers.coded.csv" (or
+// another `suffix`: "answers.converted.csv").
+QString defaultOutputPath(const QString &inputPath, QStringView suffix = u".coded.csv");
+
+// Writes `file` again with columns added to every record, as codeSurveyFile does (its guarantees
+// hold): `header` names the added columns, `fields` gives a record's added fields for the value of
+// its chosen column. Returns the output's path, or an error.
+std::variant<QString, QString> writeWithAddedColumns(const QString &inputPath, const SurveyFile &file,
+                                                     const FileCodingOptions &options, QStringView suffix,
+                                                     const QStringList &header,
+                                                     const std::function<QStringList(const QString &)> &fields,
+                                                     const std::function<bool(int done, int total)> &progress = {});
 
 } // namespace jsic

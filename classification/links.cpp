@@ -1,6 +1,7 @@
 #include "links.h"
 
 #include "classificationtable.h"
+#include "previousrevision.h"
 
 namespace jsic {
 
@@ -28,7 +29,7 @@ bool isCodeCharacter(QChar c)
 
 } // namespace
 
-std::vector<Link> findLinks(QStringView text, const ClassificationTable &table)
+std::vector<Link> findLinks(QStringView text, const ClassificationTable &table, const PreviousRevision *previous)
 {
     std::vector<Link> links;
     const qsizetype size = text.size();
@@ -48,8 +49,11 @@ std::vector<Link> findLinks(QStringView text, const ClassificationTable &table)
                 const qsizetype start = p;
                 while (p < i && isCodeCharacter(text[p]))
                     ++p;
-                if (const int entry = table.entryOfCode(text.sliced(start, p - start)); entry >= 0)
+                const QStringView code = text.sliced(start, p - start);
+                if (const int entry = table.entryOfCode(code); entry >= 0)
                     links.push_back({start, p - start, entry});
+                else if (const int old = previous ? previous->indexOfCode(code) : -1; old >= 0)
+                    links.push_back({start, p - start, -1, old});
             }
             open = -1;
         }

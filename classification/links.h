@@ -7,13 +7,16 @@
 namespace jsic {
 
 class ClassificationTable;
+class PreviousRevision;
 
-// A code in a description that names an item: `length` characters at `position`.
+// A code in a description that names an item: `length` characters at `position`. A code that
+// names no current item but one of the previous revision has `entry` -1 and `previous` set.
 struct Link
 {
     qsizetype position = 0;
     qsizetype length = 0;
     int entry = -1;
+    int previous = -1; // an item of the previous revision
 
     friend bool operator==(const Link &, const Link &) = default;
 };
@@ -23,6 +26,10 @@ struct Link
 // in it is a code, so "[0113,0114]", "［2812、2813］" and "[0761又は0794]" hold two each. A run
 // that names no item ("[Clear]", "[8359]") is no link, nor is a code outside brackets or in
 // full-width digits.
-std::vector<Link> findLinks(QStringView text, const ClassificationTable &table);
+//
+// With `previous`, a run that names no current item but an item of the previous revision
+// ("[8359]") is a link to that item.
+std::vector<Link> findLinks(QStringView text, const ClassificationTable &table,
+                            const PreviousRevision *previous = nullptr);
 
 } // namespace jsic

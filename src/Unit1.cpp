@@ -9,6 +9,7 @@
 #include "integerconversion.h"
 #include "links.h"
 #include "occurrences.h"
+#include "previousrevision.h"
 #include "singleexpandtreeview.h"
 #include "suggester.h"
 #include "vocabulary.h"
@@ -136,8 +137,8 @@ QString unowned(QStringView text)
 } // namespace
 
 TForm1::TForm1(const jsic::ClassificationTable &table, std::function<const jsic::Suggester &()> suggester,
-               QWidget *parent)
-    : QWidget(parent), m_table(table)
+               const jsic::PreviousRevision *previous, QWidget *parent)
+    : QWidget(parent), m_table(table), m_previous(previous)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ミルカノ（Q.Orvane　2007.9.19改）"_s);
@@ -197,8 +198,12 @@ void TForm1::createControls()
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
-    connect(RichEdit1, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl &link) { showEntry(link.path().toInt()); });
+    connect(RichEdit1, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
+        if (link.scheme() == u"previous")
+            m_business->showPreviousCode(link.path());
+        else
+            showEntry(link.path().toInt());
+    });
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &row) { openHit(row.row()); });
     for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{TreeView1, ListView1}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -623,9 +628,17 @@ void TForm1::loadPane(const QString &text)
     link.setFontUnderline(true);
     // A link never holds a line break, so no piece splits a CR LF.
     qsizetype done = 0;
-    for (const jsic::Link &found : jsic::findLinks(text, m_table)) {
+    for (const jsic::Link &found : jsic::findLinks(text, m_table, m_previous)) {
         cursor.insertText(text.sliced(done, found.position - done), plain);
-        link.setAnchorHref(QString::number(found.entry));
+        if (found.entry >= 0) {
+            link.setAnchorHref(QString::number(found.entry));
+            link.setToolTip({});
+        } else { // a code of the previous revision only: it opens in 事業内容から探す
+            const jsic::PreviousRevision::Item old = m_previous->item(found.previous);
+            link.setAnchorHref(u"previous:"_s + old.code.toString());
+            link.setToolTip(u"前の改定（第13回）のコード: %1 %2（%3）"_s.arg(old.code, old.name,
+                                                                               jsic::relationName(old.relation)));
+        }
         cursor.insertText(text.sliced(found.position, found.length), link);
         done = found.position + found.length;
     }
@@ -766,7 +779,7 @@ void TForm1::createBusinessSearch(std::function<const jsic::Suggester &()> sugge
             return *m_ownSuggester;
         };
     }
-    m_business = new BusinessSearch(m_table, std::move(suggester), this, Panel1);
+    m_business = new BusinessSearch(m_table, std::move(suggester), m_previous, this, Panel1);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_business->bar());
     static_cast<QGridLayout *>(Panel1->layout())->addWidget(m_business->list(), 0, 0);
     QLineEdit *box = m_business->box();

@@ -22,6 +22,7 @@ class QTreeView;
 
 namespace jsic {
 class ClassificationTable;
+class PreviousRevision;
 class Suggester;
 class TextColumn;
 } // namespace jsic
@@ -52,9 +53,10 @@ public:
     static constexpr int HitLimit = 200;
 
     // `suggester` gives the ranking behind "事業内容から探す" when first needed; without it the
-    // window ranks over `table` with no vocabulary.
+    // window ranks over `table` with no vocabulary. With `previous`, codes of the previous revision
+    // can be looked up there, and bracketed codes that only it names are links.
     explicit TForm1(const jsic::ClassificationTable &table, std::function<const jsic::Suggester &()> suggester = {},
-                    QWidget *parent = nullptr);
+                    const jsic::PreviousRevision *previous = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Colours every occurrence of `term` in the description pane red, left to right and never
@@ -107,6 +109,7 @@ private:
     QString m_paneText; // what RichEdit1 holds, as it was set
     jsic::EntryHistory m_history;
     std::unique_ptr<jsic::Suggester> m_ownSuggester;
+    const jsic::PreviousRevision *m_previous = nullptr;
     BusinessSearch *m_business = nullptr;
 
     // Row r of ListView1 stands for entry HitTable[r + 1]; element 0 is not used.

@@ -4,6 +4,7 @@
 #include "cutofftipdelegate.h"
 #include "filecodingdialog.h"
 #include "fontchoice.h"
+#include "previousrevision.h"
 #include "suggester.h"
 
 #include <QAction>
@@ -45,9 +46,9 @@ QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTab
 } // namespace
 
 BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table,
-                               std::function<const jsic::Suggester &()> suggester, QWidget *window,
-                               QWidget *listParent)
-    : QObject(window), m_table(table), m_suggester(std::move(suggester))
+                               std::function<const jsic::Suggester &()> suggester,
+                               const jsic::PreviousRevision *previous, QWidget *window, QWidget *listParent)
+    : QObject(window), m_table(table), m_suggester(std::move(suggester)), m_previous(previous)
 {
     m_bar = new QWidget(window);
     m_bar->setObjectName(u"BusinessBar"_s);
@@ -153,6 +154,14 @@ void BusinessSearch::rank()
         m_box->setAccessibleDescription({});
         return;
     }
+    if (listPrevious(text)) {
+        if (m_list->isHidden()) {
+            m_list->show();
+            m_list->raise();
+            Q_EMIT listShown(true);
+        }
+        return;
+    }
     jsic::Suggestions suggestions = m_suggester().suggest(text, CandidateLimit);
     // Candidates far behind the first are chance matches of a character pair ("めん" in "セメント"
     // for "ラーメン屋"): they are not listed.
@@ -161,14 +170,9 @@ void BusinessSearch::rank()
         std::erase_if(suggestions.candidates, [floor](const jsic::Candidate &c) { return c.score < floor; });
     }
     m_list->setRowCount(static_cast<int>(suggestions.candidates.size()));
-    for (const jsic::Candidate &candidate : suggestions.candidates) {
-        const int row = static_cast<int>(m_entries.size());
-        auto *item = new QTableWidgetItem(m_table.nodeText(candidate.entry).toString());
-        item->setToolTip(reasonOf(candidate, m_table));
-        m_list->setItem(row, 0, item);
-        m_entries.push_back(candidate.entry);
-        m_terms.push_back(candidate.terms);
-    }
+    for (const jsic::Candidate &candidate : suggestions.candidates)
+        addRow(m_table.nodeText(candidate.entry).toString(), candidate.entry, reasonOf(candidate, m_table),
+               candidate.terms);
     const QString count = suggestions.candidates.empty() ? u"候補なし"_s
                                                          : u"候補 %1 件"_s.arg(suggestions.candidates.size());
     m_box->setAccessibleDescription(count);
@@ -179,13 +183,58 @@ void BusinessSearch::rank()
     }
 }
 
+void BusinessSearch::addRow(const QString &text, int entry, const QString &toolTip, const QStringList &terms)
+{
+    const int row = static_cast<int>(m_entries.size());
+    if (m_list->rowCount() <= row)
+        m_list->setRowCount(row + 1);
+    auto *item = new QTableWidgetItem(text);
+    item->setToolTip(toolTip);
+    m_list->setItem(row, 0, item);
+    m_entries.push_back(entry);
+    m_terms.push_back(terms);
+}
+
+// A code of the previous revision ("1024"): the old item with what became of it, then the current
+// items that take its activity, each opening in the tree. False if `text` is no such code.
+bool BusinessSearch::listPrevious(const QString &text)
+{
+    const int index = m_previous ? m_previous->indexOfCode(text) : -1;
+    if (index < 0)
+        return false;
+    const jsic::PreviousRevision::Item old = m_previous->item(index);
+    const jsic::Conversion conversion = jsic::convertPrevious(old, m_table, m_suggester());
+    const QString note = u"前の改定（第13回、平成25年）のコード %1「%2」: %3。\n対応はコードと名称を比べた推定で、"
+                         u"公式の対応表ではありません。"_s.arg(old.code, old.name, jsic::relationName(old.relation));
+    const bool same = old.relation == jsic::Relation::Same || old.relation == jsic::Relation::Renamed;
+    addRow(u"旧 %1 %2 ［%3］"_s.arg(old.code, old.name, jsic::relationName(old.relation)), same ? conversion.sameCode : -1,
+           note);
+    for (int entry : conversion.entries)
+        addRow(u"→ %1%2"_s.arg(m_table.nodeText(entry), conversion.suggested ? u"（候補）"_s : QString()), entry,
+               note);
+    if (!same && conversion.sameCode >= 0)
+        addRow(u"　%1（同じコードの今の分類）"_s.arg(m_table.nodeText(conversion.sameCode)), conversion.sameCode, note);
+    m_box->setAccessibleDescription(u"前の改定のコード: %1"_s.arg(jsic::relationName(old.relation)));
+    return true;
+}
+
+void BusinessSearch::showPreviousCode(const QString &code)
+{
+    m_box->setText(code);
+    if (!m_list->isHidden() && m_list->rowCount() > 0) {
+        m_list->setFocus();
+        m_list->setCurrentCell(0, 0);
+    }
+}
+
 void BusinessSearch::selectRow()
 {
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return;
     const auto row = static_cast<size_t>(rows.constFirst().row());
-    Q_EMIT candidateSelected(m_entries[row], m_terms[row]);
+    if (m_entries[row] >= 0)
+        Q_EMIT candidateSelected(m_entries[row], m_terms[row]);
 }
 
 void BusinessSearch::open(int row)
@@ -193,6 +242,8 @@ void BusinessSearch::open(int row)
     if (row < 0 || static_cast<size_t>(row) >= m_entries.size())
         return;
     const int entry = m_entries[static_cast<size_t>(row)];
+    if (entry < 0)
+        return; // an old item that names no current one
     clear();
     Q_EMIT candidateOpened(entry);
 }

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace jsic {
 class ClassificationTable;
+class PreviousRevision;
 class Suggester;
 } // namespace jsic
 
@@ -35,8 +36,10 @@ public:
 
     // Makes the bar (label and box) under `window`, with Ctrl+E there for the box, and the list in
     // `listParent`; `suggester` gives the ranking on first use.
+    // With `previous`, a code of the previous revision typed into the box ("1024") lists that old
+    // item, what became of it and the current items that take its activity.
     BusinessSearch(const jsic::ClassificationTable &table, std::function<const jsic::Suggester &()> suggester,
-                   QWidget *window, QWidget *listParent);
+                   const jsic::PreviousRevision *previous, QWidget *window, QWidget *listParent);
 
     QWidget *bar() const { return m_bar; }
     QLineEdit *box() const { return m_box; }
@@ -44,6 +47,8 @@ public:
     QPushButton *codeFileButton() const { return m_codeFile; }
 
     void clear();
+    // Looks up `code` of the previous revision, as typing it would, with the list focused.
+    void showPreviousCode(const QString &code);
     // Text typed into one of `boxes` empties this box, and text typed into this box empties them
     // (through their own text, so that their handlers run).
     void takeTurnsWith(std::initializer_list<QLineEdit *> boxes);
@@ -60,11 +65,14 @@ Q_SIGNALS:
 
 private:
     void rank();
+    bool listPrevious(const QString &text);
+    void addRow(const QString &text, int entry, const QString &toolTip, const QStringList &terms = {});
     void selectRow();
     void open(int row);
 
     const jsic::ClassificationTable &m_table;
     std::function<const jsic::Suggester &()> m_suggester;
+    const jsic::PreviousRevision *m_previous = nullptr;
     QWidget *m_bar = nullptr;
     QLabel *m_label = nullptr;
     QLineEdit *m_box = nullptr;

@@ -1,6 +1,8 @@
 #include "commandline.h"
 
+#include "classificationtable.h"
 #include "filecoding.h"
+#include "previousrevision.h"
 #include "suggestcommand.h"
 #include "suggester.h"
 
@@ -170,6 +172,134 @@ int code(const QStringList &arguments)
     }
     const jsic::FileCodingSummary &summary = std::get<jsic::FileCodingSummary>(coded);
     std::fprintf(stderr, "%s\n", qPrintable(jsic::summaryLine(summary)));
+    return 0;
+}
+
+// What an old code became, as the fields `convert` adds: the old name, the relation, the current
+// codes (space-separated, the first the likeliest), their names, and "推定" where the codes are the
+// ranking's suggestions rather than the same code.
+QStringList conversionFields(const jsic::PreviousRevision::Item &item)
+{
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    const jsic::Conversion conversion = jsic::convertPrevious(item, table, jsic::Suggester::builtIn());
+    QStringList codes;
+    QStringList names;
+    for (int entry : conversion.entries) {
+        codes.append(table.code(entry).toString());
+        names.append(table.nodeText(entry).sliced(table.code(entry).size() + 1).toString());
+    }
+    return {item.name.toString(), jsic::relationName(item.relation), codes.join(u' '), names.join(u'／'),
+            conversion.suggested ? u"推定"_s : QString()};
+}
+
+const QStringList conversionColumns{u"旧分類名"_s, u"対応"_s, u"新分類コード"_s, u"新分類名"_s, u"推定"_s};
+
+// `jsic-browser convert [--column NAME|NUMBER] [--output FILE] [--force] [--encoding ...] [FILE]`:
+// codes of the previous revision, one a line (standard input without FILE) or a column of a CSV
+// file, with what became of each.
+int convert(const QStringList &arguments)
+{
+    const QString program = programName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"前の改定（第13回）の分類コードが今どの分類に当たるかを示します。対応はコードと名称の比較による推定で、"
+        u"公式の対応表ではありません (what the previous revision's codes became; inferred, not the official table)"_s);
+    const QCommandLineOption column(u"column"_s, u"CSV のコードの列: 見出しの名前か 1 からの番号 (the CSV column)"_s,
+                                    u"NAME|NUMBER"_s);
+    const QCommandLineOption output(u"output"_s, u"CSV の出力ファイル、既定は NAME.converted.csv (the output file)"_s,
+                                    u"FILE"_s);
+    const QCommandLineOption force(u"force"_s, u"既存の出力を置き換えます (replace an existing output)"_s);
+    const QCommandLineOption encoding(u"encoding"_s, u"CSV の文字コード: auto, utf-8, cp932 (the CSV's encoding)"_s,
+                                      u"auto|utf-8|cp932"_s, u"auto"_s);
+    parser.addOptions({helpOption, column, output, force, encoding});
+    parser.addPositionalArgument(u"FILE"_s, u"一行に一つのコード、または CSV ファイル (one code a line, or a CSV file)"_s,
+                                 u"[FILE]"_s);
+    const QString usage = u"usage: %1 convert [--column NAME|NUMBER] [--output FILE] [--force] "
+                          u"[--encoding auto|utf-8|cp932] [FILE]"_s.arg(program);
+    const auto fail = [&](const QString &message) {
+        std::fprintf(stderr, "%s convert: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
+        return 2;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText().replace(u"<executable_name>"_s, program + u" convert"_s)), stdout);
+        return 0;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return fail(u"one FILE at most"_s);
+    const jsic::PreviousRevision &previous = jsic::PreviousRevision::builtIn();
+    const bool csv = parser.isSet(column) || (!files.isEmpty() && files.front().endsWith(u".csv"_s, Qt::CaseInsensitive));
+
+    if (csv) {
+        if (files.isEmpty())
+            return fail(u"a CSV file is read from a FILE, not from standard input"_s);
+        jsic::FileCodingOptions options;
+        options.column = parser.value(column);
+        options.output = parser.value(output);
+        options.force = parser.isSet(force);
+        const QString encodingName = parser.value(encoding).toLower();
+        options.encoding = encodingName == u"cp932" ? jsic::CsvEncoding::Cp932
+                           : encodingName == u"utf-8" ? jsic::CsvEncoding::Utf8
+                                                      : jsic::CsvEncoding::Auto;
+        const auto read = jsic::readSurveyFile(files.front(), options);
+        if (const QString *error = std::get_if<QString>(&read)) {
+            std::fprintf(stderr, "%s convert: %s\n", qPrintable(program), qPrintable(*error));
+            return 1;
+        }
+        const jsic::SurveyFile &file = std::get<jsic::SurveyFile>(read);
+        int row = 0;
+        const auto written = jsic::writeWithAddedColumns(
+            files.front(), file, options, u".converted.csv", conversionColumns, [&](const QString &code) {
+                ++row;
+                const int index = previous.indexOfCode(code);
+                if (index < 0) {
+                    std::fprintf(stderr, "%s:%d: not a code of the previous revision: %s\n", qPrintable(files.front()),
+                                 file.table.lines[static_cast<size_t>(row - 1)], qPrintable(code));
+                    return QStringList(conversionColumns.size(), QString());
+                }
+                return conversionFields(previous.item(index));
+            });
+        if (written.index() == 1) {
+            std::fprintf(stderr, "%s convert: %s\n", qPrintable(program), qPrintable(std::get<1>(written)));
+            return 1;
+        }
+        std::fprintf(stderr, "%d records; written to %s\n", row, qPrintable(std::get<0>(written)));
+        return 0;
+    }
+
+    QFile input;
+    if (files.isEmpty() ? !input.open(stdin, QIODevice::ReadOnly)
+                        : (input.setFileName(files.front()), !input.open(QIODevice::ReadOnly))) {
+        std::fprintf(stderr, "%s convert: %s: %s\n", qPrintable(program),
+                     qPrintable(files.isEmpty() ? u"standard input"_s : files.front()), qPrintable(input.errorString()));
+        return 1;
+    }
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    int number = 0;
+    for (QByteArray line = input.readLine(); !line.isEmpty(); line = input.readLine()) {
+        ++number;
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        QString text = QString::fromUtf8(line);
+        for (QChar &c : text) {
+            if (c.unicode() < 0x20)
+                c = u' ';
+        }
+        const int index = previous.indexOfCode(text);
+        QStringList fields{text};
+        if (index < 0) {
+            std::fprintf(stderr, "line %d: not a code of the previous revision; kept as it is\n", number);
+            fields += QStringList(conversionColumns.size(), QString());
+        } else {
+            fields = QStringList{previous.item(index).code.toString()} + conversionFields(previous.item(index));
+        }
+        out.write((fields.join(u'\t') + u'\n').toUtf8());
+    }
+    out.flush();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "classificationtable.h"
 #include "commandline.h"
 #include "fontchoice.h"
+#include "previousrevision.h"
 #include "suggester.h"
 
 #include <QApplication>
@@ -50,16 +51,25 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const QString program = QStringLiteral(JSIC_PROGRAM);
-    if (arguments.size() > 1 && (arguments.at(1) == u"suggest" || arguments.at(1) == u"code")) {
-        const QString command = arguments.takeAt(1);
-        return command == u"suggest" ? commandline::suggest(arguments) : commandline::code(arguments);
+    if (arguments.size() > 1) {
+        const QString command = arguments.at(1);
+        const auto run = command == u"suggest" ? commandline::suggest
+                         : command == u"code"  ? commandline::code
+                         : command == u"convert" ? commandline::convert
+                                                 : nullptr;
+        if (run) {
+            arguments.removeAt(1);
+            return run(arguments);
+        }
     }
     QCommandLineParser parser;
     parser.setApplicationDescription(u"日本標準産業分類の閲覧・検索 (Japan Standard Industrial Classification browser)\n\n"
                                      u"%1 suggest [--top N] [FILE]: 事業内容の文から産業の候補を出します "
                                      u"(industries for each line of text; see %1 suggest --help)\n"
                                      u"%1 code [options] INPUT.csv: 調査票のファイルを一括符号化します "
-                                     u"(codes a column of a CSV file; see %1 code --help)"_s.arg(program));
+                                     u"(codes a column of a CSV file; see %1 code --help)\n"
+                                     u"%1 convert [FILE]: 前の改定のコードの今の分類を示します "
+                                     u"(what codes of the 2013 revision became; see %1 convert --help)"_s.arg(program));
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
     const QCommandLineOption version({u"v"_s, u"version"_s}, u"版を表示します (show the version)"_s);
     parser.addOptions({help, version});
@@ -94,7 +104,7 @@ int main(int argc, char *argv[])
     const QString bundledFonts = QCoreApplication::applicationDirPath() + u"/fonts"_s;
     if (QFile::exists(bundledFonts))
         fontchoice::registerBundledFonts(bundledFonts, QFontDatabase::families());
-    TForm1 form(jsic::ClassificationTable::builtIn(), &jsic::Suggester::builtIn);
+    TForm1 form(jsic::ClassificationTable::builtIn(), &jsic::Suggester::builtIn, &jsic::PreviousRevision::builtIn());
     form.show();
     // The index behind "事業内容から探す" takes a moment to build: it is built beside the window
     // once the window is up, so that the first query finds it ready (a query typed sooner waits

@@ -2,6 +2,7 @@
 
 #include "classificationmodel.h"
 #include "classificationtable.h"
+#include "previousrevision.h"
 #include "suggester.h"
 #include "windowcontrols.h"
 
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,8 @@ private Q_SLOTS:
     void clearsWithEscape();
     void takesTurnsWithSearchBoxes();
     void isReachedByShortcutAndTab();
+    void looksUpPreviousCodes();
+    void followsLinksToPreviousCodes();
 
 private:
     void type(const QString &text);
@@ -55,7 +60,7 @@ private:
 void TestBusinessSearch::init()
 {
     const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
-    m_form = std::make_unique<TForm1>(table, &jsic::Suggester::builtIn);
+    m_form = std::make_unique<TForm1>(table, &jsic::Suggester::builtIn, &jsic::PreviousRevision::builtIn());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QVERIFY(find(m_form.get()));
@@ -184,6 +189,62 @@ void TestBusinessSearch::isReachedByShortcutAndTab()
     QCOMPARE(box->text(QAccessible::Name), u"事業内容から探す"_s);
     type(u"歯医者"_s);
     QVERIFY(box->text(QAccessible::Description).startsWith(u"候補 "_s));
+}
+
+// A code of the previous revision typed into the box: the old item with what became of it, then the
+// current items, each opening in the tree; the old item of a reused code opens nothing.
+void TestBusinessSearch::looksUpPreviousCodes()
+{
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    type(u"1024"_s);
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->item(0, 0)->text(), u"旧 1024 蒸留酒・混成酒製造業 ［別の産業に再使用］"_s);
+    QVERIFY(m_list->item(0, 0)->toolTip().contains(u"公式の対応表ではありません"_s));
+    QVERIFY(m_list->item(1, 0)->text().startsWith(u"→ "_s));
+    QVERIFY(m_list->item(1, 0)->text().endsWith(u"（候補）"_s));
+    const int last = m_list->rowCount() - 1;
+    QCOMPARE(m_list->item(last, 0)->text(), u"　1024 醸造酒類製造業（果実酒、清酒を除く）（同じコードの今の分類）"_s);
+
+    QTest::keyClick(m_box, Qt::Key_Down);
+    QTest::keyClick(m_list, Qt::Key_Return); // the old item: nothing to open
+    QVERIFY(m_list->isVisible());
+    QTest::keyClick(m_list, Qt::Key_Down);
+    const QString suggested = m_list->item(1, 0)->text().mid(2).chopped(4);
+    QTest::keyClick(m_list, Qt::Key_Return);
+    QVERIFY(m_list->isHidden());
+    QCOMPARE(table.nodeText(treeEntry()).toString(), suggested);
+
+    type(u"0111"_s); // the same code and name: the old item opens the current one
+    QCOMPARE(m_list->item(0, 0)->text(), u"旧 0111 米作農業 ［同じ］"_s);
+    QCOMPARE(m_list->rowCount(), 2);
+    QTest::keyClick(m_box, Qt::Key_Return);
+    QCOMPARE(table.code(treeEntry()), u"0111"_s);
+}
+
+// "[8359]" names an item of the previous revision only: a link that looks the code up in the box.
+void TestBusinessSearch::followsLinksToPreviousCodes()
+{
+    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    int entry = -1;
+    for (int e = 0; e < table.EntryCount && entry < 0; ++e) {
+        if (table.Descriptions[e].contains(u"[8359]"))
+            entry = e;
+    }
+    QVERIFY(entry >= 0);
+    type(table.nodeText(entry).toString().section(u' ', 1)); // find it, then open it
+    QTest::keyClick(m_box, Qt::Key_Return);
+    QCOMPARE(treeEntry(), entry);
+
+    QTextCursor cursor(RichEdit1->document());
+    cursor.setPosition(static_cast<int>(RichEdit1->document()->toRawText().indexOf(u"[8359]") + 2));
+    const QTextCharFormat format = cursor.charFormat();
+    QVERIFY(format.isAnchor());
+    QCOMPARE(format.anchorHref(), u"previous:8359"_s);
+    QVERIFY(format.toolTip().startsWith(u"前の改定（第13回）のコード: 8359 その他の療術業（廃止）"_s));
+    QVERIFY(QMetaObject::invokeMethod(RichEdit1, "anchorClicked", Q_ARG(QUrl, QUrl(format.anchorHref()))));
+    QCOMPARE(m_box->text(), u"8359"_s);
+    QVERIFY(m_list->item(0, 0)->text().startsWith(u"旧 8359 その他の療術業 ［廃止］"_s));
+    QCOMPARE(QApplication::focusWidget(), m_list);
 }
 
 QTEST_MAIN(TestBusinessSearch)

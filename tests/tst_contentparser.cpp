@@ -31,6 +31,7 @@ private Q_SLOTS:
     void addsEnglishNames();
     void rejectsFaultyEnglishNames_data();
     void rejectsFaultyEnglishNames();
+    void relatesPreviousRevision();
 };
 
 void TestContentParser::readsGoodFile()
@@ -196,6 +197,30 @@ void TestContentParser::rejectsFaultyEnglishNames()
     QVERIFY(error);
     QCOMPARE(error->line, line);
     QVERIFY2(error->message.find(message.toStdString()) != std::string::npos, error->message.c_str());
+}
+
+// Each old code against the current items of small.tsv: the same name with commas and widths
+// folded, a name that lost a remark, another industry under the same code, and a code gone.
+void TestContentParser::relatesPreviousRevision()
+{
+    QFile file(QStringLiteral(JSIC_FIXTURES_DIR "/small-previous.tsv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    jsic::PreviousResult result = jsic::parsePreviousRevision(std::string_view(text.constData(), text.size()));
+    QVERIFY(std::holds_alternative<std::vector<jsic::PreviousItem>>(result));
+    auto &items = std::get<std::vector<jsic::PreviousItem>>(result);
+    jsic::relatePreviousRevision(items, smallEntries());
+    std::map<std::string, jsic::Relation> relations;
+    for (const jsic::PreviousItem &item : items)
+        relations[item.code] = item.relation;
+    using jsic::Relation;
+    const std::map<std::string, Relation> expected{
+        {"A", Relation::Same},     {"01", Relation::Same},    {"011", Relation::Renamed}, {"0111", Relation::Same},
+        {"0112", Relation::Reused}, {"0113", Relation::Gone}, {"B", Relation::Same},      {"03", Relation::Same},
+        {"031", Relation::Same},    {"0311", Relation::Same}};
+    QVERIFY(relations == expected);
+    QCOMPARE(items[3].level, 3);
+    QCOMPARE(items[3].line, 6);
 }
 
 QTEST_GUILESS_MAIN(TestContentParser)

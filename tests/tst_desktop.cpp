@@ -110,6 +110,19 @@ void TestDesktop::readsTheCommandLine_data()
                           << u"^$"_s;
     QTest::newRow("unknown option") << QStringList{u"--colour"_s} << 2 << u"^$"_s
                                     << u"^jsic-browser: Unknown option 'colour'\\.\\nUsage: jsic-browser \\[options\\]\\n$"_s;
+    // One line out for every line in; a line that is no old code is kept, and named.
+    QTest::newRow("convert, one line per input line")
+        << QStringList{u"convert"_s, QStringLiteral(JSIC_FIXTURES_DIR "/previous-codes.txt")} << 0
+        << u"^1024\\t蒸留酒・混成酒製造業\\t別の産業に再使用\\t[0-9 ]+\\t[^\\t\\n]+\\t推定\\n"
+           u"xyz\\t\\t\\t\\t\\t\\n\\t\\t\\t\\t\\t\\n"
+           u"5898\\t乾物小売業\\t廃止\\t[0-9 ]+\\t[^\\t\\n]+\\t推定\\n"
+           u"1024\\t蒸留酒・混成酒製造業\\t[^\\n]+\\n$"_s
+        << u"^line 2: not a code of the previous revision; kept as it is\\n"
+           u"line 3: not a code of the previous revision; kept as it is\\n$"_s;
+    QTest::newRow("code, a file that is not there") << QStringList{u"code"_s, u"/nonexistent/answers.csv"_s} << 1
+                                                    << u"^$"_s << u"^jsic-browser code: /nonexistent/answers.csv: "_s;
+    QTest::newRow("suggest, --top out of range") << QStringList{u"suggest"_s, u"--top"_s, u"21"_s} << 2 << u"^$"_s
+                                                 << u"--top takes a number from 1 to 20"_s;
 }
 
 // Without a display: QT_QPA_PLATFORM unset and DISPLAY empty.

@@ -136,7 +136,7 @@ void TestFileCoding::refusesBeforeWriting_data()
     QTest::newRow("unknown column") << QByteArray("a,b\n1,2\n") << u"c"_s << u"no column c; the columns are 「a」「b」"_s;
     QTest::newRow("column number beyond") << QByteArray("a,b\n1,2\n") << u"3"_s << u"no column 3"_s;
     QTest::newRow("several columns, none named") << QByteArray("a,b\n1,2\n") << QString() << u"2 columns; name the one"_s;
-    QTest::newRow("not CSV (UTF-16)") << QByteArray("a\0,\0b\0\n\0", 10) << u"a"_s << u"in.csv:1: not CSV text"_s;
+    QTest::newRow("not CSV (UTF-16)") << QByteArray("a\0,\0b\0\n\0", 8) << u"a"_s << u"in.csv:1: not CSV text"_s;
     QTest::newRow("neither encoding") << QByteArray("a\n\x81\x20\xFF\n") << u"a"_s << u"in.csv:2:"_s;
 }
 

@@ -1,0 +1,65 @@
+#include "previousrevision.h"
+
+#include "builtincontent.h"
+#include "classificationtable.h"
+#include "suggester.h"
+
+using namespace Qt::StringLiterals;
+
+namespace jsic {
+
+PreviousRevision::PreviousRevision(const PreviousRevisionContent &content)
+    : m_codes(content.codes), m_names(content.names), m_codeOffsets(content.codeOffsets),
+      m_nameOffsets(content.nameOffsets), m_relations(content.relations)
+{
+}
+
+PreviousRevision::Item PreviousRevision::item(int index) const
+{
+    const auto i = static_cast<size_t>(index);
+    const QStringView code = m_codes.sliced(m_codeOffsets[i], m_codeOffsets[i + 1] - m_codeOffsets[i]);
+    return {code, m_names.sliced(m_nameOffsets[i], m_nameOffsets[i + 1] - m_nameOffsets[i]),
+            static_cast<Relation>(m_relations[i]), code.size() == 1 ? 0 : static_cast<int>(code.size()) - 1};
+}
+
+int PreviousRevision::indexOfCode(QStringView code) const
+{
+    const QString folded = code.trimmed().toString().normalized(QString::NormalizationForm_KC);
+    for (int i = 0; i < size(); ++i) { // about 2,100 short codes: a scan is quick enough
+        if (item(i).code == folded)
+            return i;
+    }
+    return -1;
+}
+
+QString relationName(Relation relation)
+{
+    switch (relation) {
+    case Relation::Same:
+        return u"同じ"_s;
+    case Relation::Renamed:
+        return u"名称変更"_s;
+    case Relation::Reused:
+        return u"別の産業に再使用"_s;
+    case Relation::Gone:
+        return u"廃止"_s;
+    }
+    return {};
+}
+
+Conversion convertPrevious(const PreviousRevision::Item &item, const ClassificationTable &table,
+                           const Suggester &suggester, int limit)
+{
+    Conversion conversion;
+    conversion.sameCode = table.entryOfCode(item.code);
+    if (item.relation == Relation::Same || item.relation == Relation::Renamed) {
+        conversion.entries.push_back(conversion.sameCode);
+        return conversion;
+    }
+    conversion.suggested = true;
+    for (const Candidate &candidate : suggester.suggest(item.name, limit).candidates)
+        conversion.entries.push_back(candidate.entry);
+    return conversion;
+}
+
+} // namespace jsic
