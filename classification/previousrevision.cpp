@@ -8,6 +8,13 @@ using namespace Qt::StringLiterals;
 
 namespace jsic {
 
+namespace {
+
+// A suggestion scores at least this share of the first's.
+constexpr double suggestionShare = 0.5;
+
+} // namespace
+
 PreviousRevision::PreviousRevision(const PreviousRevisionContent &content)
     : m_codes(content.codes), m_names(content.names), m_codeOffsets(content.codeOffsets),
       m_nameOffsets(content.nameOffsets), m_relations(content.relations)
@@ -57,8 +64,13 @@ Conversion convertPrevious(const PreviousRevision::Item &item, const Classificat
         return conversion;
     }
     conversion.suggested = true;
-    for (const Candidate &candidate : suggester.suggest(item.name, limit).candidates)
-        conversion.entries.push_back(candidate.entry);
+    // Candidates far behind the first are chance matches of a character pair ("ぐす" of
+    // "ドラッグストア" in "ハンドバッグ"), no suggestion.
+    const Suggestions found = suggester.suggest(item.name, limit);
+    for (const Candidate &candidate : found.candidates) {
+        if (candidate.score >= suggestionShare * found.candidates.front().score)
+            conversion.entries.push_back(candidate.entry);
+    }
     return conversion;
 }
 
