@@ -315,7 +315,7 @@ int levelOfCode(std::string_view code)
     return -1;
 }
 
-// The name as compared: "，" as "、", full-width ASCII (letters, digits, brackets) as ASCII,
+// The name as compared: "，" and "," as "、", full-width ASCII (letters, digits, brackets) as ASCII,
 // spaces of either width left out; optionally bracketed remarks left out too.
 std::string foldedName(std::string_view name, bool withoutRemarks)
 {
@@ -327,7 +327,7 @@ std::string foldedName(std::string_view name, bool withoutRemarks)
         std::string_view c = name.substr(i, width);
         i += width;
         std::string folded(c);
-        if (c == "，")
+        if (c == "，" || c == ",")
             folded = "、";
         else if (c == "　" || c == " ")
             continue;
