@@ -66,7 +66,13 @@ Conversion convertPrevious(const PreviousRevision::Item &item, const Classificat
     conversion.suggested = true;
     // Candidates far behind the first are chance matches of a character pair ("ぐす" of
     // "ドラッグストア" in "ハンドバッグ"), no suggestion.
-    const Suggestions found = suggester.suggest(item.name, limit);
+    // "その他の療術業": what a residual item was is in the words after "その他の".
+    QStringView name = item.name;
+    for (QStringView residual : {u"その他の", u"他に分類されない"}) {
+        if (name.startsWith(residual) && name.size() > residual.size())
+            name = name.sliced(residual.size());
+    }
+    const Suggestions found = suggester.suggest(name, limit);
     for (const Candidate &candidate : found.candidates) {
         if (candidate.score >= suggestionShare * found.candidates.front().score)
             conversion.entries.push_back(candidate.entry);
