@@ -15,8 +15,8 @@ namespace jsic {
 QString defaultOutputPath(const QString &inputPath, QStringView suffix)
 {
     const QFileInfo input(inputPath);
-    const QString base = input.suffix().compare(u"csv"_s, Qt::CaseInsensitive) == 0 ? input.completeBaseName()
-                                                                                     : input.fileName();
+    const QString base =
+        input.suffix().compare(u"csv"_s, Qt::CaseInsensitive) == 0 ? input.completeBaseName() : input.fileName();
     return input.dir().filePath(base + suffix.toString());
 }
 

@@ -18,12 +18,12 @@ class Suggester;
 // be checked by a person.
 struct FileCodingOptions
 {
-    QString column;           // a header name, or a number from 1; empty: the only column
-    QString output;           // empty: NAME.coded.csv beside the input
-    bool force = false;       // replace an existing output
+    QString column;     // a header name, or a number from 1; empty: the only column
+    QString output;     // empty: NAME.coded.csv beside the input
+    bool force = false; // replace an existing output
     CsvEncoding encoding = CsvEncoding::Auto;
     double threshold = DefaultThreshold; // the least lead of the first candidate coded automatically
-    int top = 3;              // candidates per record, the first included
+    int top = 3;                         // candidates per record, the first included
 
     static constexpr double DefaultThreshold = 0.08;
 };
@@ -31,9 +31,9 @@ struct FileCodingOptions
 struct FileCodingSummary
 {
     int records = 0;
-    int automatic = 0; // coded automatically
-    int toCheck = 0;   // coded, but to be checked: the first stands too little ahead
-    int unmatched = 0; // nothing matched (an empty answer among them)
+    int automatic = 0;                        // coded automatically
+    int toCheck = 0;                          // coded, but to be checked: the first stands too little ahead
+    int unmatched = 0;                        // nothing matched (an empty answer among them)
     CsvEncoding encoding = CsvEncoding::Utf8; // the one the input was read in
     QString output;
 };

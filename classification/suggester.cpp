@@ -87,8 +87,7 @@ struct Suggester::Rewrite
     QString to;
 };
 
-Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary)
-    : m_table(table)
+Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary) : m_table(table)
 {
     index(vocabulary.data(), vocabulary.size());
 }
@@ -192,10 +191,12 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
     m_groupPhrases.assign(static_cast<size_t>(m_table.EntryCount), -1);
     for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
         const QStringView code = m_table.code(entry);
-        const QStringView name = m_table.nodeText(entry).sliced(std::min(code.size() + 1, m_table.nodeText(entry).size()));
+        const QStringView name =
+            m_table.nodeText(entry).sliced(std::min(code.size() + 1, m_table.nodeText(entry).size()));
         const int level = m_table.level(entry);
         if (level == 1 || level == 2) {
-            m_groupPhrases[static_cast<size_t>(entry)] = addPhrase(entry, entry, EvidenceField::Name, groupWeight, name);
+            m_groupPhrases[static_cast<size_t>(entry)] =
+                addPhrase(entry, entry, EvidenceField::Name, groupWeight, name);
             continue;
         }
         if (level != 3)
@@ -270,7 +271,7 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
     std::vector<FoundWord> found;
     const std::vector<Term> terms = termsOf(query);
     std::vector<const Term *> latin; // the query's Latin words, in order
-    QString stems;                    // ... their stems, each followed by a space
+    QString stems;                   // ... their stems, each followed by a space
     std::vector<qsizetype> stemStarts;
     for (const Term &term : terms) {
         if (!isJapanese(term.text.front().unicode())) {
@@ -311,10 +312,12 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
 
 // The query as typed, then put in the vocabulary's other words: each word found on its own, then
 // all the words found at once. Trade suffixes are dropped from each afterwards.
-std::vector<Suggester::Rewrite> Suggester::rewritesOf(const FoldedText &query, const std::vector<FoundWord> &found) const
+std::vector<Suggester::Rewrite> Suggester::rewritesOf(const FoldedText &query,
+                                                      const std::vector<FoundWord> &found) const
 {
     const auto finished = [](const QString &text) {
-        return dropTradeSuffixes(FoldedText{text, std::vector<qsizetype>(static_cast<size_t>(text.size()) + 1, 0)}).text;
+        return dropTradeSuffixes(FoldedText{text, std::vector<qsizetype>(static_cast<size_t>(text.size()) + 1, 0)})
+            .text;
     };
     std::vector<Rewrite> rewrites{{finished(query.text), 1.0f, {}, {}}};
     std::vector<const FoundWord *> rewritten;
@@ -331,7 +334,8 @@ std::vector<Suggester::Rewrite> Suggester::rewritesOf(const FoldedText &query, c
         }
     }
     if (rewritten.size() > 1) {
-        std::sort(rewritten.begin(), rewritten.end(), [](const FoundWord *a, const FoundWord *b) { return a->begin > b->begin; });
+        std::sort(rewritten.begin(), rewritten.end(),
+                  [](const FoundWord *a, const FoundWord *b) { return a->begin > b->begin; });
         QString text = query.text;
         QStringList from;
         QStringList to;
@@ -419,7 +423,8 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
             if (m == 0)
                 continue; // touched twice
             const float coverage = m / total;
-            const float precision = phrase.field == EvidenceField::Vocabulary ? 1.0f : std::min(1.0f, m / phrase.idfSum);
+            const float precision =
+                phrase.field == EvidenceField::Vocabulary ? 1.0f : std::min(1.0f, m / phrase.idfSum);
             const float alpha = phrase.field == EvidenceField::Explanation ? 0.8f : 0.6f;
             const float score = phrase.weight * rewrites[r].factor * coverage * (alpha + (1 - alpha) * precision);
             Best &b = best[static_cast<size_t>(phrase.entry)];
@@ -518,17 +523,12 @@ std::vector<std::pair<qsizetype, qsizetype>> markedSpans(QStringView text, const
     for (const Term &term : termsOf(folded, SingleCharacters::Always)) {
         if (!wanted.contains(term.text))
             continue;
+        // From the first original character the term came from to the end of the last one, so
+        // that characters the chain dropped after it (a suffix, okurigana) are not marked, and a
+        // character that folded into several ("㌳" into "フィート") is marked whole.
         const qsizetype begin = folded.originOf(term.begin);
-        // The original characters up to the next folded one, or to the end of the last one kept.
-        qsizetype end = term.end < folded.text.size() ? folded.originOf(term.end) : folded.origin.back();
-        if (term.end < folded.text.size()) {
-            // Characters the chain dropped after the term (a suffix, okurigana) are not marked.
-            const qsizetype last = folded.originOf(term.end - 1);
-            end = std::min(end, last + (text[last].isHighSurrogate() ? 2 : 1));
-        } else {
-            const qsizetype last = folded.originOf(term.end - 1);
-            end = last + (text[last].isHighSurrogate() ? 2 : 1);
-        }
+        const qsizetype last = folded.originOf(term.end - 1);
+        const qsizetype end = last + (text[last].isHighSurrogate() && last + 1 < text.size() ? 2 : 1);
         if (!spans.empty() && begin <= spans.back().first + spans.back().second)
             spans.back().second = std::max(spans.back().second, end - spans.back().first);
         else

@@ -30,9 +30,9 @@ enum class EvidenceField : std::uint8_t {
 struct Evidence
 {
     EvidenceField field = EvidenceField::Name;
-    int sourceEntry = -1; // the entry whose text holds the phrase (for a × example, the item listing it)
-    QString phrase;       // as written ("ラーメン製造業")
-    QStringList words;    // the parts of the phrase that matched, as written
+    int sourceEntry = -1;  // the entry whose text holds the phrase (for a × example, the item listing it)
+    QString phrase;        // as written ("ラーメン製造業")
+    QStringList words;     // the parts of the phrase that matched, as written
     QString rewrittenFrom; // the query's word that the vocabulary put in other words, if any
     QString rewrittenTo;   // ... and the classification's word it became
 };
@@ -111,12 +111,12 @@ private:
     // that "婦人服屋" (a shop) is not found in "婦人服の縫製" (a factory).
     struct VocabularyWord
     {
-        QString key;          // folded; for a word of Latin letters, its stems joined by spaces
-        bool latin = false;   // found as a run of whole words, not as characters
+        QString key;        // folded; for a word of Latin letters, its stems joined by spaces
+        bool latin = false; // found as a run of whole words, not as characters
         QString original;
         std::vector<int> phrases; // one per industry it stands for (not in the term index)
-        QStringList terms;    // of the key, as a query's
-        QStringList targets;  // the classification's words it stands for, folded
+        QStringList terms;        // of the key, as a query's
+        QStringList targets;      // the classification's words it stands for, folded
         QStringList originals;
     };
     struct FoundWord
@@ -127,7 +127,7 @@ private:
     };
     std::vector<FoundWord> vocabularyIn(const FoldedText &query) const;
     std::vector<VocabularyWord> m_vocabulary; // longest key first
-    std::vector<int> m_groupPhrases; // phrase of each group and major group name, by entry; -1 for none
+    std::vector<int> m_groupPhrases;          // phrase of each group and major group name, by entry; -1 for none
 };
 
 // The spans of `text` (position, length) whose terms are among `terms`, left to right and merged

@@ -86,6 +86,7 @@ QStringList foldedList(std::initializer_list<QStringView> words)
 // ("うちは小さな居酒屋をやっています").
 const QStringList &sentenceFrames()
 {
+    // clang-format off
     static const QStringList frames = foldedList({
         u"をやっております", u"をやっています", u"をやってます", u"をやっている", u"をやってる", u"をやる",
         u"をしております", u"をしています", u"をしてます", u"をしている", u"をしてる", u"をする",
@@ -100,6 +101,7 @@ const QStringList &sentenceFrames()
         // the endings of a verb in the sentence ("米を作っています" -> "米を作")
         u"っております", u"っています", u"っている", u"ってる", u"ております", u"ています", u"ている", u"てます",
     });
+    // clang-format on
     return frames;
 }
 
@@ -149,6 +151,7 @@ bool endsWordAt(const FoldedText &text, qsizetype end)
 // Latin words that carry no meaning for an industry, in English queries and names alike.
 bool isEnglishStopWord(QStringView word)
 {
+    // clang-format off
     static const QStringList words{
         u"a"_s,       u"an"_s,         u"the"_s,        u"of"_s,      u"and"_s,     u"or"_s,      u"for"_s,
         u"in"_s,      u"on"_s,         u"at"_s,         u"to"_s,      u"with"_s,    u"by"_s,      u"from"_s,
@@ -160,6 +163,7 @@ bool isEnglishStopWord(QStringView word)
         u"work"_s,    u"working"_s,    u"job"_s,        u"engaged"_s, u"mainly"_s,  u"various"_s, u"inc"_s,
         u"ltd"_s,     u"co"_s,         u"corp"_s,       u"corporation"_s,
     };
+    // clang-format on
     return words.contains(word);
 }
 
@@ -198,13 +202,14 @@ FoldedText foldWidthAndCase(QStringView text)
             ++i;
             continue;
         }
-        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const QString folded = text.sliced(i, width).toString().normalized(QString::NormalizationForm_KC).toCaseFolded();
+        const qsizetype width =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString folded =
+            text.sliced(i, width).toString().normalized(QString::NormalizationForm_KC).toCaseFolded();
         for (QChar c : folded) {
             // A half-width voiced mark joins the kana before it: "ｶﾞ" -> "ガ".
             if ((c == QChar(voicedMark) || c == QChar(semiVoicedMark)) && !b.out.text.isEmpty()) {
-                const QString joined =
-                    (QString(b.out.text.back()) + c).normalized(QString::NormalizationForm_C);
+                const QString joined = (QString(b.out.text.back()) + c).normalized(QString::NormalizationForm_C);
                 if (joined.size() == 1) {
                     b.out.text.back() = joined.front();
                     continue;
@@ -228,7 +233,8 @@ FoldedText expandIterationMarks(const FoldedText &text)
         } else if ((c == u'ゝ' || c == u'ヽ') && (isHiragana(previous) || isKatakana(previous))) {
             c = previous;
         } else if ((c == u'ゞ' || c == u'ヾ') && (isHiragana(previous) || isKatakana(previous))) {
-            const QString voiced = (QString(QChar(previous)) + QChar(voicedMark)).normalized(QString::NormalizationForm_C);
+            const QString voiced =
+                (QString(QChar(previous)) + QChar(voicedMark)).normalized(QString::NormalizationForm_C);
             c = voiced.size() == 1 ? voiced.front().unicode() : previous;
         }
         b.add(c, text.originOf(i));
@@ -256,9 +262,7 @@ FoldedText foldKana(const FoldedText &text, std::vector<bool> *wasKatakana)
 FoldedText dropSentenceFrames(const FoldedText &text, std::vector<bool> *wasKatakana)
 {
     std::vector<bool> keep(static_cast<size_t>(text.text.size()), true);
-    const auto drop = [&keep](qsizetype from, qsizetype length) {
-        std::fill_n(keep.begin() + from, length, false);
-    };
+    const auto drop = [&keep](qsizetype from, qsizetype length) { std::fill_n(keep.begin() + from, length, false); };
     for (const QString &frame : sentenceFrames()) {
         for (qsizetype p = text.text.indexOf(frame); p >= 0; p = text.text.indexOf(frame, p + frame.size()))
             drop(p, frame.size());
@@ -314,7 +318,8 @@ FoldedText dropTradeSuffixes(const FoldedText &text)
         qsizetype kept = end;
         const auto strip = [&](const QStringList &endings) {
             for (const QString &ending : endings) {
-                if (kept - start - ending.size() >= 2 && QStringView(text.text).sliced(start, kept - start).endsWith(ending)) {
+                if (kept - start - ending.size() >= 2 &&
+                    QStringView(text.text).sliced(start, kept - start).endsWith(ending)) {
                     kept -= ending.size();
                     return;
                 }

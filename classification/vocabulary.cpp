@@ -8,7 +8,8 @@ namespace {
 
 bool isCode(QStringView target)
 {
-    return target.size() == 4 && std::all_of(target.begin(), target.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return target.size() == 4 &&
+           std::all_of(target.begin(), target.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const double second = found.candidates.size() > 1 ? found.candidates[1].score : 0;
         FUZZ_CHECK(found.lead == found.candidates[0].score - second);
         const jsic::Candidate &first = found.candidates.front();
-        checkSpans(jsic::markedSpans(table.Descriptions[first.entry], first.terms), table.Descriptions[first.entry].size());
+        checkSpans(jsic::markedSpans(table.Descriptions[first.entry], first.terms),
+                   table.Descriptions[first.entry].size());
         checkSpans(jsic::markedSpans(text, first.terms), text.size());
     }
     return 0;

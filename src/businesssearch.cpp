@@ -25,8 +25,8 @@ namespace {
 const QColor barColour(0x66, 0x99, 0x66);
 const QColor markColour(0xFF, 0xF0, 0x80);
 
-// "分類名「ラーメン店」の「ラーメン店」" and, where the vocabulary put the words otherwise,
-// "「歯医者」を「歯科診療所」と読み替え".
+// "分類名「ラーメン店」に一致: ラーメン", and where the vocabulary put the words otherwise a line
+// "言い換え: 「歯医者」→「歯科診療所」", then the score and the English name.
 QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTable &table)
 {
     const jsic::Evidence &e = candidate.evidence;
@@ -69,7 +69,8 @@ BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table,
     m_box = new QLineEdit(m_bar);
     m_box->setObjectName(u"BusinessEdit"_s);
     m_box->setAccessibleName(name);
-    m_box->setToolTip(u"事業の内容を普段の言葉で入力すると、当てはまる産業（細分類）の候補を順に示します。（Ctrl+E）"_s);
+    m_box->setToolTip(u"事業の内容を普段の言葉で入力すると、当てはまる産業（細分類）の候補を順に示します。"
+                      u"前の改定（第13回）の分類コードを入れると、今の分類を示します。（Ctrl+E）"_s);
     m_box->setPlaceholderText(u"例: ラーメン屋、歯医者、スマホアプリの開発、used car dealer"_s);
     m_box->setClearButtonEnabled(true);
     m_label->setBuddy(m_box);
@@ -173,8 +174,8 @@ void BusinessSearch::rank()
     for (const jsic::Candidate &candidate : suggestions.candidates)
         addRow(m_table.nodeText(candidate.entry).toString(), candidate.entry, reasonOf(candidate, m_table),
                candidate.terms);
-    const QString count = suggestions.candidates.empty() ? u"候補なし"_s
-                                                         : u"候補 %1 件"_s.arg(suggestions.candidates.size());
+    const QString count =
+        suggestions.candidates.empty() ? u"候補なし"_s : u"候補 %1 件"_s.arg(suggestions.candidates.size());
     m_box->setAccessibleDescription(count);
     if (m_list->isHidden()) {
         m_list->show();
@@ -207,11 +208,10 @@ bool BusinessSearch::listPrevious(const QString &text)
     const QString note = u"前の改定（第13回、平成25年）のコード %1「%2」: %3。\n対応はコードと名称を比べた推定で、"
                          u"公式の対応表ではありません。"_s.arg(old.code, old.name, jsic::relationName(old.relation));
     const bool same = old.relation == jsic::Relation::Same || old.relation == jsic::Relation::Renamed;
-    addRow(u"旧 %1 %2 ［%3］"_s.arg(old.code, old.name, jsic::relationName(old.relation)), same ? conversion.sameCode : -1,
-           note);
+    addRow(u"旧 %1 %2 ［%3］"_s.arg(old.code, old.name, jsic::relationName(old.relation)),
+           same ? conversion.sameCode : -1, note);
     for (int entry : conversion.entries)
-        addRow(u"→ %1%2"_s.arg(m_table.nodeText(entry), conversion.suggested ? u"（候補）"_s : QString()), entry,
-               note);
+        addRow(u"→ %1%2"_s.arg(m_table.nodeText(entry), conversion.suggested ? u"（候補）"_s : QString()), entry, note);
     if (!same && conversion.sameCode >= 0)
         addRow(u"　%1（同じコードの今の分類）"_s.arg(m_table.nodeText(conversion.sameCode)), conversion.sameCode, note);
     m_box->setAccessibleDescription(u"前の改定のコード: %1"_s.arg(jsic::relationName(old.relation)));

@@ -78,8 +78,8 @@ private:
     QLineEdit *m_box = nullptr;
     QTableWidget *m_list = nullptr;
     QPushButton *m_codeFile = nullptr;
-    std::vector<int> m_entries;           // of the rows
-    std::vector<QStringList> m_terms;     // of the rows
+    std::vector<int> m_entries;       // of the rows
+    std::vector<QStringList> m_terms; // of the rows
 };
 
 // Marks the spans of `document`'s text whose words are among `terms` (see jsic::markedSpans) with a

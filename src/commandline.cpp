@@ -39,8 +39,8 @@ int suggest(const QStringList &arguments)
     const QCommandLineOption top(u"top"_s, u"候補の数 1～20、既定 5 (candidates per line, 1 to 20, default 5)"_s,
                                  u"N"_s, u"5"_s);
     parser.addOptions({help, top});
-    parser.addPositionalArgument(u"FILE"_s, u"一行に一つの文、なければ標準入力 (one text a line; standard input without it)"_s,
-                                 u"[FILE]"_s);
+    parser.addPositionalArgument(
+        u"FILE"_s, u"一行に一つの文、なければ標準入力 (one text a line; standard input without it)"_s, u"[FILE]"_s);
     const QString usage = u"usage: %1 suggest [--top N] [FILE]"_s.arg(program);
     const auto fail = [&](const QString &message) {
         std::fprintf(stderr, "%s suggest: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
@@ -81,7 +81,6 @@ int suggest(const QStringList &arguments)
     return output.error() == QFileDevice::NoError ? 0 : 1;
 }
 
-
 // `jsic-browser code [--column NAME|NUMBER] [--output FILE] [--force] [--encoding auto|utf-8|cp932]
 // [--threshold X] [--top N] INPUT.csv`: see jsic::codeSurveyFile. Needs no display.
 int code(const QStringList &arguments)
@@ -90,17 +89,19 @@ int code(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(u"調査票の「事業の内容」の列を産業分類で符号化します "
                                      u"(codes a column of a CSV file with industry codes)"_s);
-    const QCommandLineOption column(u"column"_s, u"符号化する列: 見出しの名前か 1 からの番号 (the column: header name or number)"_s,
+    const QCommandLineOption column(u"column"_s,
+                                    u"符号化する列: 見出しの名前か 1 からの番号 (the column: header name or number)"_s,
                                     u"NAME|NUMBER"_s);
     const QCommandLineOption output(u"output"_s, u"出力ファイル、既定は NAME.coded.csv (the output file)"_s, u"FILE"_s);
     const QCommandLineOption force(u"force"_s, u"既存の出力を置き換えます (replace an existing output)"_s);
     const QCommandLineOption encoding(u"encoding"_s, u"入力の文字コード: auto, utf-8, cp932 (the input's encoding)"_s,
                                       u"auto|utf-8|cp932"_s, u"auto"_s);
-    const QCommandLineOption threshold(
-        u"threshold"_s, u"自動で符号化する最小の差、既定 %1 (the least lead coded automatically)"_s.arg(
-                            jsic::FileCodingOptions::DefaultThreshold),
-        u"X"_s, QString::number(jsic::FileCodingOptions::DefaultThreshold));
-    const QCommandLineOption top(u"top"_s, u"候補の数 1～20、既定 3 (candidates per record, 1 to 20)"_s, u"N"_s, u"3"_s);
+    const QCommandLineOption threshold(u"threshold"_s,
+                                       u"自動で符号化する最小の差、既定 %1 (the least lead coded automatically)"_s.arg(
+                                           jsic::FileCodingOptions::DefaultThreshold),
+                                       u"X"_s, QString::number(jsic::FileCodingOptions::DefaultThreshold));
+    const QCommandLineOption top(u"top"_s, u"候補の数 1～20、既定 3 (candidates per record, 1 to 20)"_s, u"N"_s,
+                                 u"3"_s);
     parser.addOptions({helpOption, column, output, force, encoding, threshold, top});
     parser.addPositionalArgument(u"INPUT.csv"_s, u"見出し行のある CSV ファイル (a CSV file with a header line)"_s);
     const QString usage = u"usage: %1 code [--column NAME|NUMBER] [--output FILE] [--force] "
@@ -212,8 +213,8 @@ int convert(const QStringList &arguments)
     const QCommandLineOption encoding(u"encoding"_s, u"CSV の文字コード: auto, utf-8, cp932 (the CSV's encoding)"_s,
                                       u"auto|utf-8|cp932"_s, u"auto"_s);
     parser.addOptions({helpOption, column, output, force, encoding});
-    parser.addPositionalArgument(u"FILE"_s, u"一行に一つのコード、または CSV ファイル (one code a line, or a CSV file)"_s,
-                                 u"[FILE]"_s);
+    parser.addPositionalArgument(
+        u"FILE"_s, u"一行に一つのコード、または CSV ファイル (one code a line, or a CSV file)"_s, u"[FILE]"_s);
     const QString usage = u"usage: %1 convert [--column NAME|NUMBER] [--output FILE] [--force] "
                           u"[--encoding auto|utf-8|cp932] [FILE]"_s.arg(program);
     const auto fail = [&](const QString &message) {
@@ -230,7 +231,8 @@ int convert(const QStringList &arguments)
     if (files.size() > 1)
         return fail(u"one FILE at most"_s);
     const jsic::PreviousRevision &previous = jsic::PreviousRevision::builtIn();
-    const bool csv = parser.isSet(column) || (!files.isEmpty() && files.front().endsWith(u".csv"_s, Qt::CaseInsensitive));
+    const bool csv =
+        parser.isSet(column) || (!files.isEmpty() && files.front().endsWith(u".csv"_s, Qt::CaseInsensitive));
 
     if (csv) {
         if (files.isEmpty())
@@ -240,7 +242,7 @@ int convert(const QStringList &arguments)
         options.output = parser.value(output);
         options.force = parser.isSet(force);
         const QString encodingName = parser.value(encoding).toLower();
-        options.encoding = encodingName == u"cp932" ? jsic::CsvEncoding::Cp932
+        options.encoding = encodingName == u"cp932"   ? jsic::CsvEncoding::Cp932
                            : encodingName == u"utf-8" ? jsic::CsvEncoding::Utf8
                                                       : jsic::CsvEncoding::Auto;
         const auto read = jsic::readSurveyFile(files.front(), options);
@@ -273,7 +275,8 @@ int convert(const QStringList &arguments)
     if (files.isEmpty() ? !input.open(stdin, QIODevice::ReadOnly)
                         : (input.setFileName(files.front()), !input.open(QIODevice::ReadOnly))) {
         std::fprintf(stderr, "%s convert: %s: %s\n", qPrintable(program),
-                     qPrintable(files.isEmpty() ? u"standard input"_s : files.front()), qPrintable(input.errorString()));
+                     qPrintable(files.isEmpty() ? u"standard input"_s : files.front()),
+                     qPrintable(input.errorString()));
         return 1;
     }
     QFile out;

@@ -176,8 +176,8 @@ bool FileCodingDialog::load()
     m_column->addItems(table.header);
     m_column->setCurrentIndex(likelyColumn(table.header));
     m_output->setText(jsic::defaultOutputPath(m_loadedPath));
-    m_status->setText(u"%1 件（%2）"_s.arg(table.records.size()).arg(
-        m_file->text.encoding == jsic::CsvEncoding::Cp932 ? u"Shift_JIS"_s : u"UTF-8"_s));
+    m_status->setText(u"%1 件（%2）"_s.arg(table.records.size())
+                          .arg(m_file->text.encoding == jsic::CsvEncoding::Cp932 ? u"Shift_JIS"_s : u"UTF-8"_s));
     m_run->setEnabled(true);
     return true;
 }
@@ -209,8 +209,9 @@ void FileCodingDialog::run()
             return !m_cancel;
         });
         const bool written = std::holds_alternative<jsic::FileCodingSummary>(coded);
-        const QString summary = written ? summaryText(std::get<jsic::FileCodingSummary>(coded))
-                                        : (m_cancel ? u"中止しました。何も書き込んでいません。"_s : std::get<QString>(coded));
+        const QString summary =
+            written ? summaryText(std::get<jsic::FileCodingSummary>(coded))
+                    : (m_cancel ? u"中止しました。何も書き込んでいません。"_s : std::get<QString>(coded));
         QMetaObject::invokeMethod(this, [this, summary, written, timer] {
             timer->deleteLater();
             finish(summary, written);

@@ -77,18 +77,19 @@ void TestFileCoding::keepsEveryRecord_data()
     const QList<QStringList> plain{{u"1"_s, u"ラーメン屋"_s}, {u"2"_s, u"歯医者"_s}};
     QTest::newRow("LF, by name") << QByteArray("no,事業の内容\n1,ラーメン屋\n2,歯医者\n") << u"事業の内容"_s << plain
                                  << QStringList{u"7624"_s, u"8331"_s};
-    QTest::newRow("CR LF, by number, no last line break")
-        << QByteArray("no,事業の内容\r\n1,ラーメン屋\r\n2,歯医者") << u"2"_s << plain << QStringList{u"7624"_s, u"8331"_s};
+    QTest::newRow("CR LF, by number, no last line break") << QByteArray("no,事業の内容\r\n1,ラーメン屋\r\n2,歯医者")
+                                                          << u"2"_s << plain << QStringList{u"7624"_s, u"8331"_s};
     QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBFno,事業の内容\n1,ラーメン屋\n2,歯医者\n") << u"2"_s << plain
                          << QStringList{u"7624"_s, u"8331"_s};
     QTest::newRow("CP932") << QByteArray("no,\x8E\x96\x8B\xC6\n1,\x83\x89\x81\x5B\x83\x81\x83\x93\x89\xAE\n") << u"2"_s
                            << QList<QStringList>{{u"1"_s, u"ラーメン屋"_s}} << QStringList{u"7624"_s};
     QTest::newRow("quotes, commas, line breaks, spaces, empty fields")
-        << QByteArray("a,事業,c\n\" x, y \",\"うちは\n\"\"居酒屋\"\"\",\n,,\n")
-        << u"事業"_s << QList<QStringList>{{u" x, y "_s, u"うちは\n\"居酒屋\""_s, QString()}, {QString(), QString(), QString()}}
+        << QByteArray("a,事業,c\n\" x, y \",\"うちは\n\"\"居酒屋\"\"\",\n,,\n") << u"事業"_s
+        << QList<QStringList>{{u" x, y "_s, u"うちは\n\"居酒屋\""_s, QString()}, {QString(), QString(), QString()}}
         << QStringList{u"7651"_s, QString()};
-    QTest::newRow("one column, taken without naming it") << QByteArray("事業\nラーメン屋\n") << QString()
-                                                         << QList<QStringList>{{u"ラーメン屋"_s}} << QStringList{u"7624"_s};
+    QTest::newRow("one column, taken without naming it")
+        << QByteArray("事業\nラーメン屋\n") << QString() << QList<QStringList>{{u"ラーメン屋"_s}}
+        << QStringList{u"7624"_s};
 }
 
 void TestFileCoding::keepsEveryRecord()
@@ -101,7 +102,8 @@ void TestFileCoding::keepsEveryRecord()
     jsic::FileCodingOptions options;
     options.column = column;
     const auto result = codeFile(path(u"in.csv"_s), options);
-    QVERIFY2(std::holds_alternative<jsic::FileCodingSummary>(result), qPrintable(std::get_if<QString>(&result) ? *std::get_if<QString>(&result) : QString()));
+    QVERIFY2(std::holds_alternative<jsic::FileCodingSummary>(result),
+             qPrintable(std::get_if<QString>(&result) ? *std::get_if<QString>(&result) : QString()));
     const jsic::FileCodingSummary &summary = std::get<jsic::FileCodingSummary>(result);
     QCOMPARE(summary.records, records.size());
     QCOMPARE(summary.output, path(u"in.coded.csv"_s));
@@ -131,11 +133,15 @@ void TestFileCoding::refusesBeforeWriting_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("error");
-    QTest::newRow("unterminated quote") << QByteArray("a,b\n1,2\n3,\"x\n4,5\n") << u"a"_s << u"in.csv:3: unterminated quote"_s;
-    QTest::newRow("too many fields") << QByteArray("a,b\n1,2\n3,4,5\n") << u"a"_s << u"in.csv:3: 3 fields, the header has 2"_s;
-    QTest::newRow("unknown column") << QByteArray("a,b\n1,2\n") << u"c"_s << u"no column c; the columns are 「a」「b」"_s;
+    QTest::newRow("unterminated quote") << QByteArray("a,b\n1,2\n3,\"x\n4,5\n") << u"a"_s
+                                        << u"in.csv:3: unterminated quote"_s;
+    QTest::newRow("too many fields") << QByteArray("a,b\n1,2\n3,4,5\n") << u"a"_s
+                                     << u"in.csv:3: 3 fields, the header has 2"_s;
+    QTest::newRow("unknown column") << QByteArray("a,b\n1,2\n") << u"c"_s
+                                    << u"no column c; the columns are 「a」「b」"_s;
     QTest::newRow("column number beyond") << QByteArray("a,b\n1,2\n") << u"3"_s << u"no column 3"_s;
-    QTest::newRow("several columns, none named") << QByteArray("a,b\n1,2\n") << QString() << u"2 columns; name the one"_s;
+    QTest::newRow("several columns, none named")
+        << QByteArray("a,b\n1,2\n") << QString() << u"2 columns; name the one"_s;
     QTest::newRow("not CSV (UTF-16)") << QByteArray("a\0,\0b\0\n\0", 8) << u"a"_s << u"in.csv:1: not CSV text"_s;
     QTest::newRow("neither encoding") << QByteArray("a\n\x81\x20\xFF\n") << u"a"_s << u"in.csv:2:"_s;
 }

@@ -147,7 +147,8 @@ void TestSuggester::followsTheRules()
     QFETCH(QString, code);
     const auto table = fixtureTable();
     const jsic::Suggester suggester(
-        *table, jsic::parseVocabulary(u"# words\n八百屋\t5851\n中華麺\tめん類\n工場\t製造\nnoodle factory\tめん類製造業\n"_s));
+        *table,
+        jsic::parseVocabulary(u"# words\n八百屋\t5851\n中華麺\tめん類\n工場\t製造\nnoodle factory\tめん類製造業\n"_s));
     QCOMPARE(firstCode(suggester, query), code);
 }
 
@@ -281,14 +282,14 @@ void TestSuggester::checksBuiltInVocabulary()
 void TestSuggester::writesOneLinePerLine()
 {
     QByteArray input;
-    input += "ラーメン屋\n";                            // 1
-    input += "\n";                                      // 2 empty
-    input += "\xff\xfe\xfd\n";                          // 3 not UTF-8
-    input += QByteArray("居酒") + '\0' + "屋\r\n";       // 4 NUL, CR LF
-    input += "used car dealer\r\n";                     // 5
-    input += QByteArray(100000, 'a') + "\n";            // 6 long
-    input += QString(100000, u'あ').toUtf8() + "\n";    // 7 long, cut inside a character
-    input += "末尾";                                     // 8 no line break at the end
+    input += "ラーメン屋\n";                         // 1
+    input += "\n";                                   // 2 empty
+    input += "\xff\xfe\xfd\n";                       // 3 not UTF-8
+    input += QByteArray("居酒") + '\0' + "屋\r\n";   // 4 NUL, CR LF
+    input += "used car dealer\r\n";                  // 5
+    input += QByteArray(100000, 'a') + "\n";         // 6 long
+    input += QString(100000, u'あ').toUtf8() + "\n"; // 7 long, cut inside a character
+    input += "末尾";                                 // 8 no line break at the end
     QBuffer in(&input);
     QByteArray outText;
     QByteArray errText;
@@ -313,10 +314,9 @@ void TestSuggester::writesOneLinePerLine()
     QVERIFY(!lines[4].split(u'\t').at(1).isEmpty());
     QVERIFY(!lines[5].contains(u'\r'));
     QVERIFY(lines[8].startsWith(u"末尾\t"_s));
-    QCOMPARE(QString::fromUtf8(errText),
-             u"line 3: not UTF-8; no candidates\n"
-             u"line 6: longer than 256 characters; ranked from its start\n"
-             u"line 7: longer than 256 characters; ranked from its start\n"_s);
+    QCOMPARE(QString::fromUtf8(errText), u"line 3: not UTF-8; no candidates\n"
+                                         u"line 6: longer than 256 characters; ranked from its start\n"
+                                         u"line 7: longer than 256 characters; ranked from its start\n"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSuggester)

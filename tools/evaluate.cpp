@@ -99,7 +99,8 @@ void printTable(QTextStream &out, const QString &title, const QMap<QString, Tall
         out << u"  "_s << name.leftJustified(12) << QString::number(t.count).rightJustified(9)
             << percent(t.first, t.count).rightJustified(7) << percent(t.five, t.count).rightJustified(10);
         if (boxes)
-            out << percent(t.boxesFirst, t.count).rightJustified(15) << percent(t.boxesFive, t.count).rightJustified(10);
+            out << percent(t.boxesFirst, t.count).rightJustified(15)
+                << percent(t.boxesFive, t.count).rightJustified(10);
         out << u'\n';
     };
     Tally all;
@@ -162,7 +163,8 @@ std::vector<Query> exampleQueries(const jsic::ClassificationTable &table)
         QStringView examples = description.sliced(description.indexOf(u"\r\n○") + 3);
         examples = examples.first(examples.indexOf(u"\r\n") < 0 ? examples.size() : examples.indexOf(u"\r\n"));
         for (QStringView example : examples.tokenize(u'；'))
-            ++industries[example.first(example.indexOf(u'（') < 0 ? example.size() : example.indexOf(u'（')).toString()];
+            ++industries[example.first(example.indexOf(u'（') < 0 ? example.size() : example.indexOf(u'（'))
+                             .toString()];
     }
     std::vector<Query> queries;
     int turn = 0;
@@ -175,8 +177,8 @@ std::vector<Query> exampleQueries(const jsic::ClassificationTable &table)
             continue;
         QStringView example = description.sliced(mark + 3);
         example = example.first(std::min({example.indexOf(u'；') < 0 ? example.size() : example.indexOf(u'；'),
-                                           example.indexOf(u"\r\n") < 0 ? example.size() : example.indexOf(u"\r\n"),
-                                           example.indexOf(u'（') < 0 ? example.size() : example.indexOf(u'（')}));
+                                          example.indexOf(u"\r\n") < 0 ? example.size() : example.indexOf(u"\r\n"),
+                                          example.indexOf(u'（') < 0 ? example.size() : example.indexOf(u'（')}));
         if (example.size() < 2 || industries.value(example.toString()) > 1)
             continue;
         QString text = example.toString();
@@ -274,17 +276,19 @@ int main(int argc, char *argv[])
                 << u" at "_s << (rank < 0 ? u"-"_s : QString::number(rank + 1)) << u"; got"_s;
             for (const jsic::Candidate &c : suggestions.candidates)
                 out << u' ' << table.nodeText(c.entry) << u" ["_s << jsic::fieldName(c.evidence.field) << u": "_s
-                    << c.evidence.phrase << (c.evidence.rewrittenTo.isEmpty() ? QString() : u" <- "_s + c.evidence.rewrittenFrom)
-                    << u' ' << QString::number(c.score, 'f', 2) << u']';
+                    << c.evidence.phrase
+                    << (c.evidence.rewrittenTo.isEmpty() ? QString() : u" <- "_s + c.evidence.rewrittenFrom) << u' '
+                    << QString::number(c.score, 'f', 2) << u']';
             out << u'\n';
         }
     }
     out << u'\n';
     for (const QString &split : {u"tune"_s, u"held"_s, u"all"_s}) {
         if (parts.contains(split))
-            printTable(out, u"Query set, "_s + (split == u"tune"_s   ? u"the part tuned on"_s
-                                                : split == u"held"_s ? u"the part held out"_s
-                                                                     : u"all"_s),
+            printTable(out,
+                       u"Query set, "_s + (split == u"tune"_s   ? u"the part tuned on"_s
+                                           : split == u"held"_s ? u"the part held out"_s
+                                                                : u"all"_s),
                        parts[split], true);
     }
     // The trade-off of coding a file: the share of answers coded automatically (the first
