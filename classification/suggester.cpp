@@ -188,15 +188,13 @@ void Suggester::indexDescription(int entry)
 
 void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
 {
-    m_groupPhrases.assign(static_cast<size_t>(m_table.EntryCount), -1);
     for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
         const QStringView code = m_table.code(entry);
         const QStringView name =
             m_table.nodeText(entry).sliced(std::min(code.size() + 1, m_table.nodeText(entry).size()));
         const int level = m_table.level(entry);
-        if (level == 1 || level == 2) {
-            m_groupPhrases[static_cast<size_t>(entry)] =
-                addPhrase(entry, entry, EvidenceField::Name, groupWeight, name);
+        if (level == 1 || level == 2) { // a group's name counts for its industries (see suggest)
+            addPhrase(entry, entry, EvidenceField::Name, groupWeight, name);
             continue;
         }
         if (level != 3)

@@ -113,7 +113,7 @@ private:
     {
         QString key;        // folded; for a word of Latin letters, its stems joined by spaces
         bool latin = false; // found as a run of whole words, not as characters
-        QString original;
+        QString original;         // as written; its phrases view its characters, so it never changes
         std::vector<int> phrases; // one per industry it stands for (not in the term index)
         QStringList terms;        // of the key, as a query's
         QStringList targets;      // the classification's words it stands for, folded
@@ -127,7 +127,6 @@ private:
     };
     std::vector<FoundWord> vocabularyIn(const FoldedText &query) const;
     std::vector<VocabularyWord> m_vocabulary; // longest key first
-    std::vector<int> m_groupPhrases;          // phrase of each group and major group name, by entry; -1 for none
 };
 
 // The spans of `text` (position, length) whose terms are among `terms`, left to right and merged
