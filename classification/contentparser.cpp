@@ -228,6 +228,21 @@ ParseResult parseContent(std::string_view text)
     return entries;
 }
 
+// A "code<TAB>name" line of the English names or the previous revision's list: valid UTF-8, one
+// tab, neither side empty. `what` names the second field in the fault ("an English name").
+std::variant<std::pair<std::string_view, std::string_view>, ParseError> splitCodeLine(std::string_view line,
+                                                                                     int lineNumber,
+                                                                                     const std::string &what)
+{
+    if (!isValidUtf8(line))
+        return errorAt(lineNumber, "the line is not valid UTF-8");
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size() ||
+        line.find('\t', tab + 1) != std::string_view::npos)
+        return errorAt(lineNumber, "expected a code and " + what + " separated by a tab");
+    return std::pair{line.substr(0, tab), line.substr(tab + 1)};
+}
+
 std::optional<ParseError> addEnglishNames(std::string_view text, std::vector<ParsedEntry> &entries)
 {
     if (!text.empty() && text.back() != '\n')
@@ -243,15 +258,12 @@ std::optional<ParseError> addEnglishNames(std::string_view text, std::vector<Par
     std::map<std::string_view, int> firstLineOf;
     DataLines dataLines(text);
     while (const std::optional<std::string_view> next = dataLines.next()) {
-        const std::string_view line = *next;
         const int lineNumber = dataLines.number;
-        if (!isValidUtf8(line))
-            return errorAt(lineNumber, "the line is not valid UTF-8");
-        const size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size() ||
-            line.find('\t', tab + 1) != std::string_view::npos)
-            return errorAt(lineNumber, "expected a code and an English name separated by a tab");
-        const Line parsed{lineNumber, line.substr(0, tab), line.substr(tab + 1)};
+        auto split = splitCodeLine(*next, lineNumber, "an English name");
+        if (const auto *error = std::get_if<ParseError>(&split))
+            return *error;
+        const auto [code, name] = std::get<0>(split);
+        const Line parsed{lineNumber, code, name};
         for (char c : parsed.name) {
             if (static_cast<unsigned char>(c) < 0x20)
                 return errorAt(lineNumber, "the English name holds a control character");
@@ -410,15 +422,12 @@ PreviousResult parsePreviousRevision(std::string_view text)
     std::array<std::string, 4> parent; // the code each level's next code must begin with
     DataLines lines(text);
     while (const std::optional<std::string_view> next = lines.next()) {
-        const std::string_view line = *next;
         const int lineNumber = lines.number;
-        if (!isValidUtf8(line))
-            return errorAt(lineNumber, "the line is not valid UTF-8");
-        const size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size() ||
-            line.find('\t', tab + 1) != std::string_view::npos)
-            return errorAt(lineNumber, "expected a code and a name separated by a tab");
-        PreviousItem item{std::string(line.substr(0, tab)), std::string(line.substr(tab + 1)), 0, lineNumber};
+        auto split = splitCodeLine(*next, lineNumber, "a name");
+        if (const auto *error = std::get_if<ParseError>(&split))
+            return *error;
+        const auto [code, name] = std::get<0>(split);
+        PreviousItem item{std::string(code), std::string(name), 0, lineNumber};
         item.level = levelOfCode(item.code);
         if (item.level < 0)
             return errorAt(lineNumber, "the code " + item.code + " is not a letter or two, three or four digits");

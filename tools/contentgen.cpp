@@ -79,6 +79,16 @@ void writeOffsets(std::ostream &out, const char *name, const std::vector<Item> &
     out << "};\n\n";
 }
 
+// One byte of each item, as small numbers.
+template <typename Item, typename Value>
+void writeBytes(std::ostream &out, const char *name, const std::vector<Item> &items, Value value)
+{
+    out << "constexpr unsigned char " << name << "[] = {";
+    for (size_t i = 0; i < items.size(); ++i)
+        out << (i == 0 ? "" : i % 32 == 0 ? ",\n    " : ", ") << static_cast<int>(value(items[i]));
+    out << "};\n\n";
+}
+
 std::optional<std::string> readFile(const std::string &name)
 {
     std::ifstream input(name, std::ios::binary);
@@ -155,20 +165,15 @@ int main(int argc, char **argv)
     writeOffsets(out, "nodeTextOffsets", entries, nodeText);
     writeOffsets(out, "descriptionOffsets", entries, description);
     writeOffsets(out, "englishNameOffsets", entries, englishText);
-    out << "constexpr unsigned char levels[] = {";
-    for (size_t i = 0; i < entries.size(); ++i)
-        out << (i == 0 ? "" : i % 32 == 0 ? ",\n    " : ", ") << entries[i].level;
-    out << "};\n\n";
-    const auto previousCode = [](const jsic::PreviousItem &item) -> std::string_view { return item.code; };
-    const auto previousName_ = [](const jsic::PreviousItem &item) -> std::string_view { return item.name; };
-    writeTextArray(out, "previousCodes", previousItems, previousCode);
-    writeTextArray(out, "previousNames", previousItems, previousName_);
-    writeOffsets(out, "previousCodeOffsets", previousItems, previousCode);
-    writeOffsets(out, "previousNameOffsets", previousItems, previousName_);
-    out << "constexpr unsigned char previousRelations[] = {";
-    for (size_t i = 0; i < previousItems.size(); ++i)
-        out << (i == 0 ? "" : i % 32 == 0 ? ",\n    " : ", ") << static_cast<int>(previousItems[i].relation);
-    out << "};\n\n} // namespace\n\n"
+    writeBytes(out, "levels", entries, [](const jsic::ParsedEntry &e) { return e.level; });
+    const auto oldCode = [](const jsic::PreviousItem &item) -> std::string_view { return item.code; };
+    const auto oldName = [](const jsic::PreviousItem &item) -> std::string_view { return item.name; };
+    writeTextArray(out, "previousCodes", previousItems, oldCode);
+    writeTextArray(out, "previousNames", previousItems, oldName);
+    writeOffsets(out, "previousCodeOffsets", previousItems, oldCode);
+    writeOffsets(out, "previousNameOffsets", previousItems, oldName);
+    writeBytes(out, "previousRelations", previousItems, [](const jsic::PreviousItem &item) { return item.relation; });
+    out << "} // namespace\n\n"
         << "PreviousRevisionContent builtInPreviousRevision()\n{\n"
         << "    return {QStringView(previousCodes, std::size(previousCodes) - 1),\n"
         << "            QStringView(previousNames, std::size(previousNames) - 1),\n"
