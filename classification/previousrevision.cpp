@@ -4,6 +4,9 @@
 #include "classificationtable.h"
 #include "suggester.h"
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace jsic {
@@ -19,6 +22,9 @@ PreviousRevision::PreviousRevision(const PreviousRevisionContent &content)
     : m_codes(content.codes), m_names(content.names), m_codeOffsets(content.codeOffsets),
       m_nameOffsets(content.nameOffsets), m_relations(content.relations)
 {
+    m_byCode.resize(m_relations.size());
+    std::iota(m_byCode.begin(), m_byCode.end(), 0);
+    std::sort(m_byCode.begin(), m_byCode.end(), [this](int a, int b) { return item(a).code < item(b).code; });
 }
 
 PreviousRevision::Item PreviousRevision::item(int index) const
@@ -31,12 +37,16 @@ PreviousRevision::Item PreviousRevision::item(int index) const
 
 int PreviousRevision::indexOfCode(QStringView code) const
 {
-    const QString folded = code.trimmed().toString().normalized(QString::NormalizationForm_KC);
-    for (int i = 0; i < size(); ++i) { // about 2,100 short codes: a scan is quick enough
-        if (item(i).code == folded)
-            return i;
+    code = code.trimmed();
+    // Codes are ASCII: other text is folded first ("１０２４" is "1024").
+    QString folded;
+    if (std::any_of(code.begin(), code.end(), [](QChar c) { return c.unicode() > 0x7F; })) {
+        folded = code.toString().normalized(QString::NormalizationForm_KC);
+        code = folded;
     }
-    return -1;
+    const auto found = std::lower_bound(m_byCode.begin(), m_byCode.end(), code,
+                                        [this](int index, QStringView c) { return item(index).code < c; });
+    return found != m_byCode.end() && item(*found).code == code ? *found : -1;
 }
 
 QString relationName(Relation relation)

@@ -45,6 +45,7 @@ private:
     std::span<const int> m_codeOffsets;
     std::span<const int> m_nameOffsets;
     std::span<const unsigned char> m_relations;
+    std::vector<int> m_byCode; // the items in order of their codes, for lookups
 };
 
 // The relation in words, as the window and the command line show it: "同じ", "名称変更",
