@@ -78,18 +78,18 @@ def integrity_of(path):
 
 
 def fetch(directory):
-    spec = f"{PACKAGE}@{VERSION}"
+    package = f"{PACKAGE}@{VERSION}"
     try:
-        result = subprocess.run(["npm", "pack", spec, "--silent", "--pack-destination", directory],
+        result = subprocess.run(["npm", "pack", package, "--silent", "--pack-destination", directory],
                                 cwd=directory, check=True, capture_output=True, text=True)
     except FileNotFoundError:
         fail("npm is not installed; fetch the tarball elsewhere and pass it with --tarball")
     except subprocess.CalledProcessError as error:
-        fail(f"npm pack {spec} failed:\n{error.stderr}")
+        fail(f"npm pack {package} failed:\n{error.stderr}")
     names = [line.strip() for line in result.stdout.splitlines() if line.strip().endswith(".tgz")]
     path = os.path.join(directory, names[-1] if names else f"{PACKAGE}-{VERSION}.tgz")
     if not os.path.isfile(path):
-        fail(f"npm pack {spec} left no tarball in {directory}")
+        fail(f"npm pack {package} left no tarball in {directory}")
     return path
 
 
