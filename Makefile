@@ -25,7 +25,7 @@ build: deps
 	cmake --build $(BUILD_DIR) -j$$(nproc)
 
 run: build
-	$(BUILD_DIR)/src/jsic-browser
+	$(BUILD_DIR)/app/jsic-browser
 
 test: build
 	@sh setup.sh install test
@@ -40,7 +40,7 @@ bench: deps
 # The share of the query set's queries whose right code comes first and within the first five, by
 # kind of query, on the part tuned on and the part held out.
 evaluate: build
-	$(BUILD_DIR)/classification/jsic-evaluate eval/queries.tsv
+	$(BUILD_DIR)/tools/jsic-evaluate eval/queries.tsv
 
 package: build
 	@sh setup.sh install package

@@ -2,6 +2,7 @@
 // this machine's absolute speed varies from run to run. Run with `make bench`.
 
 #include "Unit1.h"
+#include "builtin.h"
 #include "bytesearch.h"
 #include "classificationmodel.h"
 #include "classificationtable.h"
@@ -38,7 +39,7 @@ namespace {
 
 const jsic::ClassificationTable &table()
 {
-    return jsic::ClassificationTable::builtIn();
+    return jsic::builtInTable();
 }
 
 constexpr int scanLimit = TForm1::HitLimit + 1;
@@ -225,7 +226,7 @@ void businessRefill(benchmark::State &state)
     std::vector<QStringList> rows;
     for (const QString &query : businessQueries) {
         QStringList texts;
-        for (const jsic::Candidate &c : jsic::Suggester::builtIn().suggest(query, 20).candidates)
+        for (const jsic::Candidate &c : jsic::builtInSuggester().suggest(query, 20).candidates)
             texts.append(table().nodeText(c.entry).toString());
         rows.push_back(texts);
     }
@@ -248,7 +249,7 @@ void businessRefill(benchmark::State &state)
 // The ranking alone, for the table's comparison.
 void businessRank(benchmark::State &state)
 {
-    const jsic::Suggester &suggester = jsic::Suggester::builtIn();
+    const jsic::Suggester &suggester = jsic::builtInSuggester();
     qsizetype turn = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(suggester.suggest(businessQueries[turn++ % businessQueries.size()], 20));
@@ -295,7 +296,7 @@ double codeFileRate(const QString &path, bool coding)
     const auto read = jsic::readSurveyFile(path, options);
     const auto &file = std::get<jsic::SurveyFile>(read);
     if (coding) {
-        jsic::codeSurveyFile(path, file, jsic::Suggester::builtIn(), options);
+        jsic::codeSurveyFile(path, file, jsic::builtInSuggester(), options);
     } else { // the floor: the same reading and writing, the added columns left empty
         QSaveFile save(jsic::defaultOutputPath(path));
         save.open(QIODevice::WriteOnly);
@@ -467,7 +468,7 @@ int main(int argc, char *argv[])
     const double residentBefore = residentKilobytes();
     QElapsedTimer indexing;
     indexing.start();
-    jsic::Suggester::builtIn();
+    jsic::builtInSuggester();
     const double indexMilliseconds = double(indexing.nsecsElapsed()) / 1e6;
     const double indexKilobytes = residentKilobytes() - residentBefore;
     benchmark::RegisterBenchmark("business/keystroke", businessKeystroke);

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #if defined(JSIC_JAPANESE_WINDOW)
+#include "builtin.h"
 #include "fontchoice.h"
 #elif !defined(JSIC_EMPTY_WINDOW)
 #include "Unit1.h"
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
                                       u"×農業用機械器具の製造 [2611]"));
     layout->addWidget(pane, 1);
 #else
-    TForm1 form(jsic::ClassificationTable::builtIn(), &jsic::Suggester::builtIn, &jsic::PreviousRevision::builtIn());
+    TForm1 form(jsic::builtInTable(), &jsic::builtInSuggester, &jsic::builtInPreviousRevision());
 #endif
     form.show();
     while (!form.windowHandle()->isExposed())

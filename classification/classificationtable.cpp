@@ -46,6 +46,23 @@ QStringView ClassificationTable::code(int entry) const
     return space < 0 ? text : text.first(space);
 }
 
+QStringView ClassificationTable::name(int entry) const
+{
+    const QStringView text = nodeText(entry);
+    const qsizetype codeSize = code(entry).size();
+    return codeSize == 0 ? text : text.sliced(std::min(codeSize + 1, text.size()));
+}
+
+QStringView residualPrefix(QStringView name)
+{
+    for (std::u16string_view prefix : ResidualPrefixes) {
+        const QStringView p(prefix.data(), static_cast<qsizetype>(prefix.size()));
+        if (name.startsWith(p))
+            return p;
+    }
+    return {};
+}
+
 int ClassificationTable::entryOfCode(QStringView code) const
 {
     const auto found = std::lower_bound(m_itemsByCode.begin(), m_itemsByCode.end(), code,

@@ -5,12 +5,24 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace jsic {
 
 struct ParsedEntry;
+
+// The level of the industries (細分類, four-digit codes): the items a business is coded to.
+constexpr int IndustryLevel = 3;
+
+// A residual item's name begins with one of these ("その他の療術業", "他に分類されない製造業"): the
+// item takes what no other item beside it takes, so it yields to one that fits as well.
+constexpr std::array<std::u16string_view, 2> ResidualPrefixes{u"その他の", u"他に分類されない"};
+
+// The prefix of ResidualPrefixes that `name` begins with; empty for the name of a specific item.
+QStringView residualPrefix(QStringView name);
 
 // The content as the build compiles it in: every entry's node text, description and English name
 // back to back, with offsets (EntryCount + 1 of each) into those buffers.
@@ -40,9 +52,6 @@ public:
     ClassificationTable(const ClassificationTable &) = delete;
     ClassificationTable &operator=(const ClassificationTable &) = delete;
 
-    // The table compiled into the program.
-    static const ClassificationTable &builtIn();
-
     int EntryCount = 0;
 
     TextColumn ItemNames;                     // own node text; empty for principle entries
@@ -59,6 +68,9 @@ public:
     // An item's code, the node text up to its first space ("0111" of "0111 米作農業"); empty for
     // a principle entry.
     QStringView code(int entry) const;
+    // An item's name, the node text after its code ("米作農業" of "0111 米作農業"); the whole node
+    // text of a principle entry.
+    QStringView name(int entry) const;
     // The item whose code is `code`, or -1. Exact: "０１１１" or "0111 " name nothing.
     int entryOfCode(QStringView code) const;
 

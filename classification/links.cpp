@@ -29,9 +29,18 @@ bool isCodeCharacter(QChar c)
 
 } // namespace
 
-std::vector<Link> findLinks(QStringView text, const ClassificationTable &table, const PreviousRevision *previous)
+qsizetype firstBracket(QStringView text)
 {
-    std::vector<Link> links;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (opensBracket(text[i]))
+            return i;
+    }
+    return -1;
+}
+
+std::vector<CodeSpan> bracketedCodes(QStringView text)
+{
+    std::vector<CodeSpan> codes;
     const qsizetype size = text.size();
     qsizetype open = -1; // the inside of the bracket being read begins after this
     for (qsizetype i = 0; i < size; ++i) {
@@ -49,14 +58,23 @@ std::vector<Link> findLinks(QStringView text, const ClassificationTable &table, 
                 const qsizetype start = p;
                 while (p < i && isCodeCharacter(text[p]))
                     ++p;
-                const QStringView code = text.sliced(start, p - start);
-                if (const int entry = table.entryOfCode(code); entry >= 0)
-                    links.push_back({start, p - start, entry});
-                else if (const int old = previous ? previous->indexOfCode(code) : -1; old >= 0)
-                    links.push_back({start, p - start, -1, old});
+                codes.push_back({start, p - start});
             }
             open = -1;
         }
+    }
+    return codes;
+}
+
+std::vector<Link> findLinks(QStringView text, const ClassificationTable &table, const PreviousRevision *previous)
+{
+    std::vector<Link> links;
+    for (const CodeSpan &span : bracketedCodes(text)) {
+        const QStringView code = text.sliced(span.position, span.length);
+        if (const int entry = table.entryOfCode(code); entry >= 0)
+            links.push_back({span.position, span.length, entry});
+        else if (const int old = previous ? previous->indexOfCode(code) : -1; old >= 0)
+            links.push_back({span.position, span.length, -1, old});
     }
     return links;
 }

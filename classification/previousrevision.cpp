@@ -1,22 +1,11 @@
 #include "previousrevision.h"
 
-#include "builtincontent.h"
-#include "classificationtable.h"
-#include "suggester.h"
-
 #include <algorithm>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
 
 namespace jsic {
-
-namespace {
-
-// A suggestion scores at least this share of the first's.
-constexpr double suggestionShare = 0.5;
-
-} // namespace
 
 PreviousRevision::PreviousRevision(const PreviousRevisionContent &content)
     : m_codes(content.codes), m_names(content.names), m_codeOffsets(content.codeOffsets),
@@ -62,32 +51,6 @@ QString relationName(Relation relation)
         return u"廃止"_s;
     }
     return {};
-}
-
-Conversion convertPrevious(const PreviousRevision::Item &item, const ClassificationTable &table,
-                           const Suggester &suggester, int limit)
-{
-    Conversion conversion;
-    conversion.sameCode = table.entryOfCode(item.code);
-    if (item.relation == Relation::Same || item.relation == Relation::Renamed) {
-        conversion.entries.push_back(conversion.sameCode);
-        return conversion;
-    }
-    conversion.suggested = true;
-    // Candidates far behind the first are chance matches of a character pair ("ぐす" of
-    // "ドラッグストア" in "ハンドバッグ"), no suggestion.
-    // "その他の療術業": what a residual item was is in the words after "その他の".
-    QStringView name = item.name;
-    for (QStringView residual : {u"その他の", u"他に分類されない"}) {
-        if (name.startsWith(residual) && name.size() > residual.size())
-            name = name.sliced(residual.size());
-    }
-    const Suggestions found = suggester.suggest(name, limit);
-    for (const Candidate &candidate : found.candidates) {
-        if (candidate.score >= suggestionShare * found.candidates.front().score)
-            conversion.entries.push_back(candidate.entry);
-    }
-    return conversion;
 }
 
 } // namespace jsic

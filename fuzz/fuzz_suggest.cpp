@@ -7,6 +7,8 @@
 // even (faults replaced, as the window's box never holds them) and otherwise as UTF-16 units as they
 // come, lone surrogates included.
 
+#include "builtin.h"
+#include "candidatepolicy.h"
 #include "check.h"
 #include "classificationtable.h"
 #include "suggester.h"
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             text.append(QChar(static_cast<char16_t>(data[i] | data[i + 1] << 8)));
     }
 
-    const jsic::Suggester &suggester = jsic::Suggester::builtIn();
+    const jsic::Suggester &suggester = jsic::builtInSuggester();
     const jsic::ClassificationTable &table = suggester.table();
     const jsic::Suggestions found = suggester.suggest(text, limit);
     FUZZ_CHECK(found.candidates.size() <= static_cast<size_t>(limit));
@@ -56,8 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (found.candidates.empty()) {
         FUZZ_CHECK(found.lead == 0);
     } else {
-        const double second = found.candidates.size() > 1 ? found.candidates[1].score : 0;
-        FUZZ_CHECK(found.lead == found.candidates[0].score - second);
+        // The lead counts the second even where it is too far behind to be listed.
+        const double best = found.candidates[0].score;
+        if (found.candidates.size() > 1)
+            FUZZ_CHECK(found.lead == best - found.candidates[1].score);
+        else
+            FUZZ_CHECK(found.lead <= best && jsic::isFarBehind(best - found.lead, best));
         const jsic::Candidate &first = found.candidates.front();
         checkSpans(jsic::markedSpans(table.Descriptions[first.entry], first.terms),
                    table.Descriptions[first.entry].size());

@@ -1,9 +1,11 @@
 #include "Unit1.h"
 
+#include "builtin.h"
 #include "classificationmodel.h"
 #include "classificationtable.h"
 #include "previousrevision.h"
 #include "suggester.h"
+#include "suggesterindex.h"
 #include "windowcontrols.h"
 
 #include <QAccessible>
@@ -12,6 +14,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
+
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +52,7 @@ private Q_SLOTS:
     void isReachedByShortcutAndTab();
     void looksUpPreviousCodes();
     void followsLinksToPreviousCodes();
+    void saysWhileTheIndexIsBuilt();
 
 private:
     void type(const QString &text);
@@ -59,8 +65,8 @@ private:
 
 void TestBusinessSearch::init()
 {
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
-    m_form = std::make_unique<TForm1>(table, &jsic::Suggester::builtIn, &jsic::PreviousRevision::builtIn());
+    const jsic::ClassificationTable &table = jsic::builtInTable();
+    m_form = std::make_unique<TForm1>(table, &jsic::builtInSuggester, &jsic::builtInPreviousRevision());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QVERIFY(find(m_form.get()));
@@ -68,6 +74,8 @@ void TestBusinessSearch::init()
     m_list = m_form->findChild<QTableWidget *>(u"CandidateList"_s);
     QVERIFY(m_box && m_list);
     QVERIFY(m_list->isHidden());
+    // The window starts building the index once it is up.
+    QTRY_VERIFY(m_form->suggesterIndex()->isReady());
 }
 
 void TestBusinessSearch::cleanup()
@@ -88,7 +96,7 @@ int TestBusinessSearch::treeEntry() const
 
 void TestBusinessSearch::leadsFromBoxToTree()
 {
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    const jsic::ClassificationTable &table = jsic::builtInTable();
     type(u"ラーメン屋"_s);
     QVERIFY(m_list->isVisible());
     QCOMPARE(m_list->geometry(), TreeView1->geometry());
@@ -127,7 +135,7 @@ void TestBusinessSearch::opensFirstRowFromBox()
     const QString first = m_list->item(0, 0)->text();
     QTest::keyClick(m_box, Qt::Key_Enter);
     QVERIFY(m_list->isHidden());
-    QCOMPARE(jsic::ClassificationTable::builtIn().nodeText(treeEntry()).toString(), first);
+    QCOMPARE(jsic::builtInTable().nodeText(treeEntry()).toString(), first);
 
     // Nothing to open: the box stays as it is.
     type(u"、、"_s);
@@ -195,7 +203,7 @@ void TestBusinessSearch::isReachedByShortcutAndTab()
 // current items, each opening in the tree; the old item of a reused code opens nothing.
 void TestBusinessSearch::looksUpPreviousCodes()
 {
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    const jsic::ClassificationTable &table = jsic::builtInTable();
     type(u"1024"_s);
     QVERIFY(m_list->isVisible());
     QCOMPARE(m_list->item(0, 0)->text(), u"旧 1024 蒸留酒・混成酒製造業 ［別の産業に再使用］"_s);
@@ -224,7 +232,7 @@ void TestBusinessSearch::looksUpPreviousCodes()
 // "[8359]" names an item of the previous revision only: a link that looks the code up in the box.
 void TestBusinessSearch::followsLinksToPreviousCodes()
 {
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    const jsic::ClassificationTable &table = jsic::builtInTable();
     int entry = -1;
     for (int e = 0; e < table.EntryCount && entry < 0; ++e) {
         if (table.Descriptions[e].contains(u"[8359]"))
@@ -248,4 +256,35 @@ void TestBusinessSearch::followsLinksToPreviousCodes()
 }
 
 QTEST_MAIN(TestBusinessSearch)
+// While the index is built, the box says so instead of freezing the window, and lists the
+// candidates for what was typed once it is ready.
+void TestBusinessSearch::saysWhileTheIndexIsBuilt()
+{
+    m_form.reset();
+    std::atomic<bool> release = false;
+    const auto slowIndex = [&release]() -> const jsic::Suggester & {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return jsic::builtInSuggester();
+    };
+    m_form = std::make_unique<TForm1>(jsic::builtInTable(), slowIndex, &jsic::builtInPreviousRevision());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(find(m_form.get()));
+    m_box = m_form->findChild<QLineEdit *>(u"BusinessEdit"_s);
+    m_list = m_form->findChild<QTableWidget *>(u"CandidateList"_s);
+
+    type(u"ラーメン屋"_s);
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->rowCount(), 1);
+    QVERIFY(m_list->item(0, 0)->text().contains(u"準備"_s));
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_box)->text(QAccessible::Description), u"準備中"_s);
+    QTest::keyClick(m_box, Qt::Key_Down); // the row names no industry: nothing opens
+    QCOMPARE(m_form->findChild<QWidget *>(u"RichEdit1"_s)->property("plainText").toString().isEmpty(), false);
+
+    release = true;
+    QTRY_COMPARE(m_list->item(0, 0)->text(), u"7624 ラーメン店"_s);
+    QCOMPARE(m_box->text(), u"ラーメン屋"_s);
+}
+
 #include "tst_businesssearch.moc"

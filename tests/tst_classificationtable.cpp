@@ -1,3 +1,4 @@
+#include "builtin.h"
 #include "classificationmodel.h"
 #include "classificationtable.h"
 #include "contentparser.h"
@@ -24,7 +25,7 @@ private Q_SLOTS:
     void modelServesTheTree();
 
 private:
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    const jsic::ClassificationTable &table = jsic::builtInTable();
 };
 
 // The compiled-in table is the content file and the English names file, entry for entry.

@@ -1,3 +1,4 @@
+#include "builtin.h"
 #include "classificationtable.h"
 #include "filecoding.h"
 #include "suggester.h"
@@ -13,7 +14,7 @@ namespace {
 
 const jsic::Suggester &suggester()
 {
-    return jsic::Suggester::builtIn();
+    return jsic::builtInSuggester();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

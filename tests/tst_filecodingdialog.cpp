@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "builtin.h"
 #include "filecodingdialog.h"
 
 #include "classificationtable.h"
@@ -44,7 +45,7 @@ private:
 void TestFileCodingDialog::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_dialog = std::make_unique<FileCodingDialog>(&jsic::Suggester::builtIn);
+    m_dialog = std::make_unique<FileCodingDialog>(&jsic::builtInSuggester);
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
 }
@@ -118,7 +119,7 @@ void TestFileCodingDialog::stopsWithoutWriting()
 void TestFileCodingDialog::opensFromWindow()
 {
     m_dialog.reset();
-    TForm1 form(jsic::ClassificationTable::builtIn(), &jsic::Suggester::builtIn);
+    TForm1 form(jsic::builtInTable(), &jsic::builtInSuggester);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *button = form.findChild<QPushButton *>(u"CodeFileButton"_s);

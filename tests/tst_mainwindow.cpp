@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "builtin.h"
 #include "classificationtable.h"
 #include "contentparser.h"
 #include "windowcontrols.h"
@@ -303,8 +304,8 @@ QStringList TestMainWindow::rows() const
 void TestMainWindow::startsUp()
 {
     m_form.reset();
-    open(jsic::ClassificationTable::builtIn());
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    open(jsic::builtInTable());
+    const jsic::ClassificationTable &table = jsic::builtInTable();
 
     QCOMPARE(m_form->windowTitle(), u"ミルカノ（Q.Orvane　2007.9.19改）"_s);
     // The laid-out 829 x 453, and the bar of the business search between the panes and the bottom bar.
@@ -637,8 +638,8 @@ void TestMainWindow::stopsAfterTheLimit()
 void TestMainWindow::searchesRealContent()
 {
     m_form.reset();
-    open(jsic::ClassificationTable::builtIn());
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    open(jsic::builtInTable());
+    const jsic::ClassificationTable &table = jsic::builtInTable();
 
     // The rows are the names that contain the term, in tree order.
     QStringList expected;
@@ -785,7 +786,7 @@ void TestMainWindow::reloadsHitDescriptions()
 void TestMainWindow::stepsThroughHits()
 {
     m_form.reset();
-    open(jsic::ClassificationTable::builtIn());
+    open(jsic::builtInTable());
     typeInto(Edit1, u"農業"_s);
     ListView1->setFocus();
     ListView1->selectRow(0);
@@ -1116,8 +1117,8 @@ void TestMainWindow::tipsHeaderBarsInEnglish()
 void TestMainWindow::searchesNoEnglish()
 {
     m_form.reset();
-    open(jsic::ClassificationTable::builtIn());
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    open(jsic::builtInTable());
+    const jsic::ClassificationTable &table = jsic::builtInTable();
     const QString english = table.EnglishNames[table.entryOfCode(u"0111")].toString();
     QCOMPARE(english, u"Rice farming"_s);
     for (QLineEdit *box : {Edit1, Edit2}) {

@@ -1,6 +1,7 @@
-#include "builtincontent.h"
+#include "builtin.h"
 #include "classificationtable.h"
 #include "links.h"
+#include "conversion.h"
 #include "previousrevision.h"
 #include "suggester.h"
 
@@ -23,8 +24,8 @@ private Q_SLOTS:
     void linksCodesOnlyItNames();
 
 private:
-    const jsic::PreviousRevision &m_previous = jsic::PreviousRevision::builtIn();
-    const jsic::ClassificationTable &m_table = jsic::ClassificationTable::builtIn();
+    const jsic::PreviousRevision &m_previous = jsic::builtInPreviousRevision();
+    const jsic::ClassificationTable &m_table = jsic::builtInTable();
 };
 
 void TestPreviousRevision::relates_data()
@@ -54,7 +55,7 @@ void TestPreviousRevision::relates()
     QCOMPARE(item.code, code);
     QCOMPARE(item.relation, relation);
 
-    const jsic::Conversion conversion = jsic::convertPrevious(item, m_table, jsic::Suggester::builtIn());
+    const jsic::Conversion conversion = jsic::convertPrevious(item, m_table, jsic::builtInSuggester());
     QVERIFY(!conversion.entries.empty());
     const bool kept = relation == jsic::Relation::Same || relation == jsic::Relation::Renamed;
     QCOMPARE(conversion.suggested, !kept);

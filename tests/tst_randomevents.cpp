@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "builtin.h"
 #include "classificationtable.h"
 #include "windowcontrols.h"
 
@@ -35,7 +36,7 @@ private:
     QRandomGenerator m_random;
     QLineEdit *m_business = nullptr;
     QTableWidget *m_candidates = nullptr;
-    const jsic::ClassificationTable &m_table = jsic::ClassificationTable::builtIn();
+    const jsic::ClassificationTable &m_table = jsic::builtInTable();
     std::unique_ptr<TForm1> m_form;
 };
 

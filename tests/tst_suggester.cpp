@@ -1,3 +1,4 @@
+#include "builtin.h"
 #include "classificationtable.h"
 #include "contentparser.h"
 #include "suggestcommand.h"
@@ -193,7 +194,7 @@ void TestSuggester::ranksBuiltInContent()
 {
     QFETCH(QString, query);
     QFETCH(QString, code);
-    static const jsic::Suggester suggester(jsic::ClassificationTable::builtIn(), {});
+    static const jsic::Suggester suggester(jsic::builtInTable(), {});
     QCOMPARE(firstCode(suggester, query), code);
 }
 
@@ -214,7 +215,7 @@ void TestSuggester::ranksWellFormed()
 {
     QFETCH(QString, query);
     QFETCH(int, limit);
-    const jsic::Suggester &suggester = jsic::Suggester::builtIn();
+    const jsic::Suggester &suggester = jsic::builtInSuggester();
     const jsic::Suggestions found = suggester.suggest(query, limit);
     QVERIFY(found.candidates.size() <= static_cast<size_t>(std::max(limit, 0)));
     for (size_t k = 0; k < found.candidates.size(); ++k) {
@@ -261,7 +262,7 @@ void TestSuggester::readsVocabulary()
 // stands for can be found in the content.
 void TestSuggester::checksBuiltInVocabulary()
 {
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
+    const jsic::ClassificationTable &table = jsic::builtInTable();
     std::vector<jsic::VocabularyError> errors;
     const std::vector<jsic::VocabularyEntry> vocabulary = jsic::parseVocabulary(jsic::builtInVocabulary(), &errors);
     for (const jsic::VocabularyError &error : errors)
@@ -300,7 +301,7 @@ void TestSuggester::writesOneLinePerLine()
     err.open(QIODevice::WriteOnly);
 
     const int top = 3;
-    QCOMPARE(jsic::writeSuggestions(in, out, err, top, jsic::Suggester::builtIn()), 8);
+    QCOMPARE(jsic::writeSuggestions(in, out, err, top, jsic::builtInSuggester()), 8);
     const QStringList lines = QString::fromUtf8(outText).split(u'\n');
     QCOMPARE(lines.size(), 1 + 8 + 1); // header, one per input line, and the last line break
     QVERIFY(lines.last().isEmpty());

@@ -7,7 +7,9 @@
 //   jsic-evaluate --dump DIR eval/queries.tsv      the indexed phrases and the queries' terms, as
 //                                                  TSV, for comparing with another ranking
 
+#include "builtin.h"
 #include "classificationtable.h"
+#include "descriptionblocks.h"
 #include "suggester.h"
 #include "textanalysis.h"
 
@@ -155,30 +157,33 @@ QString toHiragana(QString text)
 // An example found in two industries or more is left out: either code would be right.
 std::vector<Query> exampleQueries(const jsic::ClassificationTable &table)
 {
+    // The first line of an industry's ○ examples, and an example without its remark.
+    const auto firstExamples = [&table](int entry) -> QStringView {
+        if (table.level(entry) != jsic::IndustryLevel)
+            return {};
+        for (const jsic::BlockLine &line : jsic::blockLines(table.Descriptions[entry])) {
+            if (line.block == jsic::Block::Examples && line.first)
+                return line.text;
+        }
+        return {};
+    };
+    const auto withoutRemark = [](QStringView example) {
+        const qsizetype open = example.indexOf(u'（');
+        return open < 0 ? example : example.first(open);
+    };
     QHash<QString, int> industries;
     for (int entry = table.principleCount(); entry < table.EntryCount; ++entry) {
-        const QStringView description = table.Descriptions[entry];
-        if (table.level(entry) != 3 || description.indexOf(u"\r\n○") < 0)
-            continue;
-        QStringView examples = description.sliced(description.indexOf(u"\r\n○") + 3);
-        examples = examples.first(examples.indexOf(u"\r\n") < 0 ? examples.size() : examples.indexOf(u"\r\n"));
-        for (QStringView example : examples.tokenize(u'；'))
-            ++industries[example.first(example.indexOf(u'（') < 0 ? example.size() : example.indexOf(u'（'))
-                             .toString()];
+        for (QStringView example : firstExamples(entry).tokenize(u'；'))
+            ++industries[withoutRemark(example).toString()];
     }
     std::vector<Query> queries;
     int turn = 0;
     for (int entry = table.principleCount(); entry < table.EntryCount; ++entry) {
-        if (table.level(entry) != 3)
+        const QStringView examples = firstExamples(entry);
+        if (examples.isNull())
             continue;
-        const QStringView description = table.Descriptions[entry];
-        const qsizetype mark = description.indexOf(u"\r\n○");
-        if (mark < 0)
-            continue;
-        QStringView example = description.sliced(mark + 3);
-        example = example.first(std::min({example.indexOf(u'；') < 0 ? example.size() : example.indexOf(u'；'),
-                                          example.indexOf(u"\r\n") < 0 ? example.size() : example.indexOf(u"\r\n"),
-                                          example.indexOf(u'（') < 0 ? example.size() : example.indexOf(u'（')}));
+        const QStringView example =
+            withoutRemark(examples.first(examples.indexOf(u'；') < 0 ? examples.size() : examples.indexOf(u'；')));
         if (example.size() < 2 || industries.value(example.toString()) > 1)
             continue;
         QString text = example.toString();
@@ -228,8 +233,8 @@ int main(int argc, char *argv[])
         std::fputs("usage: jsic-evaluate [--misses PART] [--dump DIR] QUERIES.tsv\n", stderr);
         return 2;
     }
-    const jsic::ClassificationTable &table = jsic::ClassificationTable::builtIn();
-    const jsic::Suggester &suggester = jsic::Suggester::builtIn();
+    const jsic::ClassificationTable &table = jsic::builtInTable();
+    const jsic::Suggester &suggester = jsic::builtInSuggester();
     QTextStream out(stdout);
 
     if (!dump.isEmpty()) {

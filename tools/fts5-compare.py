@@ -16,7 +16,7 @@
 # one `jsic-browser suggest` run per query that repeats it REPEAT times, less the start-up.
 #
 #   mkdir -p /tmp/fts5dump
-#   build/classification/jsic-evaluate --dump /tmp/fts5dump eval/queries.tsv
+#   build/tools/jsic-evaluate --dump /tmp/fts5dump eval/queries.tsv
 #   python3 tools/fts5-compare.py /tmp/fts5dump [eval/queries.tsv [JSIC_EVALUATE [JSIC_BROWSER]]]
 import os, re, sqlite3, statistics, subprocess, sys, time
 from collections import defaultdict
@@ -170,8 +170,8 @@ def main():
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folder = sys.argv[1]
     query_file = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, 'eval', 'queries.tsv')
-    evaluate = sys.argv[3] if len(sys.argv) > 3 else os.path.join(here, 'build/classification/jsic-evaluate')
-    browser = sys.argv[4] if len(sys.argv) > 4 else os.path.join(here, 'build/src/jsic-browser')
+    evaluate = sys.argv[3] if len(sys.argv) > 3 else os.path.join(here, 'build/tools/jsic-evaluate')
+    browser = sys.argv[4] if len(sys.argv) > 4 else os.path.join(here, 'build/app/jsic-browser')
     lines = [line.rstrip('\n').split('\t') for line in open(query_file, encoding='utf-8')
              if line.strip() and not line.startswith('#')]
     # The browser first, while this process is small: a child's peak memory counts the parent's.

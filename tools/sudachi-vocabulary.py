@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Makes classification/vocabulary-sudachi.tsv: everyday words for the classification's own words,
+# Makes ranking/vocabulary-sudachi.tsv: everyday words for the classification's own words,
 # taken from Sudachi's synonym dictionary as the npm registry ships it (sudachi-synonyms-dictionary,
 # version 18.0.0, Apache-2.0). An experiment: added to the vocabulary it measured no better, so the
 # file is not compiled in and not kept (see the README's "Finding a code from your own words").

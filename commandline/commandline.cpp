@@ -1,0 +1,303 @@
+#include "commandline.h"
+
+#include "classificationtable.h"
+#include "conversion.h"
+#include "filecoding.h"
+#include "previousrevision.h"
+#include "suggestcommand.h"
+#include "suggester.h"
+#include "tablewriter.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace commandline {
+
+namespace {
+
+QString programName()
+{
+    return QStringLiteral(JSIC_PROGRAM);
+}
+
+const QCommandLineOption helpOption({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
+
+QCommandLineOption encodingOption(const QString &description)
+{
+    return QCommandLineOption(u"encoding"_s, description, u"auto|utf-8|cp932"_s, u"auto"_s);
+}
+
+QString encodingError(const QString &value)
+{
+    return u"--encoding takes auto, utf-8 or cp932, not '%1'"_s.arg(value);
+}
+
+} // namespace
+
+// `jsic-browser suggest [--top N] [FILE]`: see writeSuggestions. Needs no display.
+int suggest(const QStringList &arguments, const Data &data)
+{
+    const QString program = programName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"事業内容の文から産業分類の候補を出します (industries for a business described in your own words)"_s);
+    const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
+    const QCommandLineOption top(u"top"_s, u"候補の数 1～20、既定 5 (candidates per line, 1 to 20, default 5)"_s,
+                                 u"N"_s, u"5"_s);
+    parser.addOptions({help, top});
+    parser.addPositionalArgument(
+        u"FILE"_s, u"一行に一つの文、なければ標準入力 (one text a line; standard input without it)"_s, u"[FILE]"_s);
+    const QString usage = u"usage: %1 suggest [--top N] [FILE]"_s.arg(program);
+    const auto fail = [&](const QString &message) {
+        std::fprintf(stderr, "%s suggest: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
+        return 2;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText().replace(u"<executable_name>"_s, program + u" suggest"_s)), stdout);
+        return 0;
+    }
+    bool number = false;
+    const int count = parser.value(top).toInt(&number);
+    if (!number || count < 1 || count > jsic::MaxTop)
+        return fail(u"--top takes a number from 1 to %1, not '%2'"_s.arg(jsic::MaxTop).arg(parser.value(top)));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return fail(u"one FILE at most"_s);
+
+    QFile input;
+    if (files.isEmpty()) {
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            return fail(u"cannot read standard input"_s);
+    } else {
+        input.setFileName(files.constFirst());
+        if (!input.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "%s suggest: %s: %s\n", qPrintable(program), qPrintable(files.constFirst()),
+                         qPrintable(input.errorString()));
+            return 1;
+        }
+    }
+    QFile output;
+    QFile errors;
+    if (!output.open(stdout, QIODevice::WriteOnly) || !errors.open(stderr, QIODevice::WriteOnly))
+        return 1;
+    jsic::writeSuggestions(input, output, errors, count, data.suggester());
+    output.flush();
+    return output.error() == QFileDevice::NoError ? 0 : 1;
+}
+
+// `jsic-browser code [--column NAME|NUMBER] [--output FILE] [--force] [--encoding auto|utf-8|cp932]
+// [--threshold X] [--top N] INPUT.csv`: see jsic::codeSurveyFile. Needs no display.
+int code(const QStringList &arguments, const Data &data)
+{
+    const QString program = programName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"調査票の「事業の内容」の列を産業分類で符号化します "
+                                     u"(codes a column of a CSV file with industry codes)"_s);
+    const QCommandLineOption column(u"column"_s,
+                                    u"符号化する列: 見出しの名前か 1 からの番号 (the column: header name or number)"_s,
+                                    u"NAME|NUMBER"_s);
+    const QCommandLineOption output(u"output"_s, u"出力ファイル、既定は NAME.coded.csv (the output file)"_s, u"FILE"_s);
+    const QCommandLineOption force(u"force"_s, u"既存の出力を置き換えます (replace an existing output)"_s);
+    const QCommandLineOption encoding =
+        encodingOption(u"入力の文字コード: auto, utf-8, cp932 (the input's encoding)"_s);
+    const QCommandLineOption threshold(
+        u"threshold"_s,
+        u"自動で符号化する最小の差、既定 %1 (the least lead coded automatically)"_s.arg(jsic::DefaultAutomaticLead),
+        u"X"_s, QString::number(jsic::DefaultAutomaticLead));
+    const QCommandLineOption top(u"top"_s, u"候補の数 1～20、既定 3 (candidates per record, 1 to 20)"_s, u"N"_s,
+                                 u"3"_s);
+    parser.addOptions({helpOption, column, output, force, encoding, threshold, top});
+    parser.addPositionalArgument(u"INPUT.csv"_s, u"見出し行のある CSV ファイル (a CSV file with a header line)"_s);
+    const QString usage = u"usage: %1 code [--column NAME|NUMBER] [--output FILE] [--force] "
+                          u"[--encoding auto|utf-8|cp932] [--threshold X] [--top N] INPUT.csv"_s.arg(program);
+    const auto fail = [&](const QString &message) {
+        std::fprintf(stderr, "%s code: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
+        return 2;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText().replace(u"<executable_name>"_s, program + u" code"_s)), stdout);
+        return 0;
+    }
+    jsic::FileCodingOptions options;
+    options.column = parser.value(column);
+    options.output = parser.value(output);
+    options.force = parser.isSet(force);
+    if (const auto named = jsic::csvEncodingNamed(parser.value(encoding)))
+        options.encoding = *named;
+    else
+        return fail(encodingError(parser.value(encoding)));
+    bool valid = false;
+    options.threshold = parser.value(threshold).toDouble(&valid);
+    if (!valid || options.threshold < 0)
+        return fail(u"--threshold takes a number of 0 or more, not '%1'"_s.arg(parser.value(threshold)));
+    options.top = parser.value(top).toInt(&valid);
+    if (!valid || options.top < 1 || options.top > jsic::MaxTop)
+        return fail(u"--top takes a number from 1 to %1, not '%2'"_s.arg(jsic::MaxTop).arg(parser.value(top)));
+    if (parser.positionalArguments().size() != 1)
+        return fail(u"one INPUT.csv expected"_s);
+    const QString input = parser.positionalArguments().constFirst();
+
+    const auto read = jsic::readSurveyFile(input, options);
+    if (const QString *error = std::get_if<QString>(&read)) {
+        std::fprintf(stderr, "%s code: %s\n", qPrintable(program), qPrintable(*error));
+        return 1;
+    }
+    const jsic::SurveyFile &file = std::get<jsic::SurveyFile>(read);
+    if (options.encoding == jsic::CsvEncoding::Auto)
+        std::fprintf(stderr, "%s: read as %s\n", qPrintable(input),
+                     file.text.encoding == jsic::CsvEncoding::Cp932 ? "CP932 (Shift_JIS)" : "UTF-8");
+
+    // On a terminal, a line of progress now and then: records done, rate, time left.
+    const bool terminal = isatty(fileno(stderr));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shown = 0;
+    const auto progress = [&](int done, int total) {
+        if (!terminal || (clock.elapsed() - shown < 200 && done < total))
+            return true;
+        shown = clock.elapsed();
+        const double rate = done * 1000.0 / std::max<qint64>(1, clock.elapsed());
+        std::fprintf(stderr, "\r%d / %d records, %.0f a second, %.0f s left   ", done, total, rate,
+                     (total - done) / std::max(rate, 1.0));
+        if (done == total)
+            std::fputc('\n', stderr);
+        return true;
+    };
+    const auto coded = jsic::codeSurveyFile(input, file, data.suggester(), options, progress);
+    if (const QString *error = std::get_if<QString>(&coded)) {
+        std::fprintf(stderr, "%s code: %s\n", qPrintable(program), qPrintable(*error));
+        return 1;
+    }
+    const jsic::FileCodingSummary &summary = std::get<jsic::FileCodingSummary>(coded);
+    std::fprintf(stderr, "%s\n", qPrintable(jsic::summaryLine(summary)));
+    return 0;
+}
+
+// `jsic-browser convert [--column NAME|NUMBER] [--output FILE] [--force] [--encoding ...] [FILE]`:
+// codes of the previous revision, one a line (standard input without FILE) or a column of a CSV
+// file, with what became of each.
+int convert(const QStringList &arguments, const Data &data)
+{
+    const QString program = programName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"前の改定（第13回）の分類コードが今どの分類に当たるかを示します。対応はコードと名称の比較による推定で、"
+        u"公式の対応表ではありません (what the previous revision's codes became; inferred, not the official table)"_s);
+    const QCommandLineOption column(u"column"_s, u"CSV のコードの列: 見出しの名前か 1 からの番号 (the CSV column)"_s,
+                                    u"NAME|NUMBER"_s);
+    const QCommandLineOption output(u"output"_s, u"CSV の出力ファイル、既定は NAME.converted.csv (the output file)"_s,
+                                    u"FILE"_s);
+    const QCommandLineOption force(u"force"_s, u"既存の出力を置き換えます (replace an existing output)"_s);
+    const QCommandLineOption encoding = encodingOption(u"CSV の文字コード: auto, utf-8, cp932 (the CSV's encoding)"_s);
+    parser.addOptions({helpOption, column, output, force, encoding});
+    parser.addPositionalArgument(
+        u"FILE"_s, u"一行に一つのコード、または CSV ファイル (one code a line, or a CSV file)"_s, u"[FILE]"_s);
+    const QString usage = u"usage: %1 convert [--column NAME|NUMBER] [--output FILE] [--force] "
+                          u"[--encoding auto|utf-8|cp932] [FILE]"_s.arg(program);
+    const auto fail = [&](const QString &message) {
+        std::fprintf(stderr, "%s convert: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
+        return 2;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText().replace(u"<executable_name>"_s, program + u" convert"_s)), stdout);
+        return 0;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return fail(u"one FILE at most"_s);
+    const auto named = jsic::csvEncodingNamed(parser.value(encoding));
+    if (!named)
+        return fail(encodingError(parser.value(encoding)));
+    const bool csv =
+        parser.isSet(column) || (!files.isEmpty() && files.front().endsWith(u".csv"_s, Qt::CaseInsensitive));
+    if (!csv && (parser.isSet(output) || parser.isSet(force) || parser.isSet(encoding)))
+        return fail(u"--output, --force and --encoding are for a CSV file; codes one a line go to standard output"_s);
+    const jsic::PreviousRevision &previous = data.previous();
+    const jsic::ClassificationTable &table = data.table();
+    const auto fieldsOf = [&](const jsic::PreviousRevision::Item &item) {
+        return jsic::conversionFields(item, table, data.suggester());
+    };
+    const QStringList conversionColumns = jsic::conversionColumns();
+
+    if (csv) {
+        if (files.isEmpty())
+            return fail(u"a CSV file is read from a FILE, not from standard input"_s);
+        jsic::FileCodingOptions options;
+        options.column = parser.value(column);
+        options.output = parser.value(output);
+        options.force = parser.isSet(force);
+        options.encoding = *named;
+        const auto read = jsic::readSurveyFile(files.front(), options);
+        if (const QString *error = std::get_if<QString>(&read)) {
+            std::fprintf(stderr, "%s convert: %s\n", qPrintable(program), qPrintable(*error));
+            return 1;
+        }
+        const jsic::SurveyFile &file = std::get<jsic::SurveyFile>(read);
+        int row = 0;
+        const auto written = jsic::writeWithAddedColumns(
+            files.front(), file, options, u".converted.csv", conversionColumns, [&](const QString &code) {
+                ++row;
+                const int index = previous.indexOfCode(code);
+                if (index < 0) {
+                    std::fprintf(stderr, "%s:%d: not a code of the previous revision: %s\n", qPrintable(files.front()),
+                                 file.table.lines[static_cast<size_t>(row - 1)], qPrintable(code));
+                    return QStringList(conversionColumns.size(), QString());
+                }
+                return fieldsOf(previous.item(index));
+            });
+        if (written.index() == 1) {
+            std::fprintf(stderr, "%s convert: %s\n", qPrintable(program), qPrintable(std::get<1>(written)));
+            return 1;
+        }
+        std::fprintf(stderr, "%d records; written to %s\n", row, qPrintable(std::get<0>(written)));
+        return 0;
+    }
+
+    QFile input;
+    if (files.isEmpty() ? !input.open(stdin, QIODevice::ReadOnly)
+                        : (input.setFileName(files.front()), !input.open(QIODevice::ReadOnly))) {
+        std::fprintf(stderr, "%s convert: %s: %s\n", qPrintable(program),
+                     qPrintable(files.isEmpty() ? u"standard input"_s : files.front()),
+                     qPrintable(input.errorString()));
+        return 1;
+    }
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    jsic::TableWriter writer(out, jsic::TableFormat::Tsv);
+    int number = 0;
+    for (QByteArray line = input.readLine(); !line.isEmpty(); line = input.readLine()) {
+        ++number;
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const QString text = jsic::tsvField(QString::fromUtf8(line));
+        const int index = previous.indexOfCode(text);
+        QStringList fields{text};
+        if (index < 0) {
+            std::fprintf(stderr, "line %d: not a code of the previous revision; kept as it is\n", number);
+            fields += QStringList(conversionColumns.size(), QString());
+        } else {
+            fields = QStringList{previous.item(index).code.toString()} + fieldsOf(previous.item(index));
+        }
+        writer.write(fields);
+    }
+    if (!out.flush() || writer.failed()) {
+        std::fprintf(stderr, "%s convert: standard output: %s\n", qPrintable(program), qPrintable(out.errorString()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace commandline

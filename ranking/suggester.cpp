@@ -1,0 +1,580 @@
+#include "suggester.h"
+
+#include "candidatepolicy.h"
+#include "classificationtable.h"
+#include "descriptionblocks.h"
+#include "links.h"
+#include "textanalysis.h"
+#include "vocabulary.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace jsic {
+
+namespace {
+
+// What each field's phrase is worth when it covers the query whole.
+constexpr float nameWeight = 1.0f;
+constexpr float exampleWeight = 1.0f;
+constexpr float exampleDetailWeight = 0.85f; // a thing listed in an example's brackets
+constexpr float exclusionWeight = 0.9f;
+constexpr float explanationWeight = 0.55f;
+constexpr float englishWeight = 0.95f;
+constexpr float vocabularyWeight = 1.0f;
+constexpr float groupWeight = 0.5f;
+
+// A query put in the vocabulary's other words ranks a little below the words as typed.
+constexpr float rewriteFactor = 0.97f;
+// Beyond its best phrase, an industry gains this share of the others' scores, up to a cap.
+constexpr float furtherPhraseShare = 0.08f;
+constexpr float furtherPhraseCap = 0.08f;
+// A query's term that no phrase holds weighs this share of the rarest term's weight.
+constexpr float unknownTermShare = 0.5f;
+// A residual item's name and English name weigh this share.
+constexpr float residualNameFactor = 0.95f;
+// The names of an industry's group and major group add this share of their scores.
+constexpr float groupShare = 0.25f;
+constexpr float majorGroupShare = 0.15f;
+
+} // namespace
+
+struct Suggester::Phrase
+{
+    int entry = -1;       // the industry it stands for (a group's entry for a group name)
+    int sourceEntry = -1; // whose text holds it
+    EvidenceField field = EvidenceField::Name;
+    float weight = 0;
+    float idfSum = 0;
+    QStringView text;
+};
+
+// The query as typed, or put in the vocabulary's other words, through the whole analysis chain.
+struct Suggester::Rewrite
+{
+    FoldedText folded;
+    float factor = 1;
+    QString from; // the words put otherwise, as typed ("歯医者")
+    QString to;   // ... and the classification's words they became ("歯科診療所")
+};
+
+// A query analysed: its text folded with trade suffixes kept (where the vocabulary is looked up),
+// the vocabulary's words found in it, and its rewrites, the query as typed first.
+struct Suggester::Analysis
+{
+    FoldedText folded;
+    std::vector<FoundWord> found;
+    std::vector<Rewrite> rewrites;
+};
+
+// The terms of one rewrite: those the index holds, their weights summed with the unknown ones'.
+struct Suggester::QueryTerms
+{
+    std::vector<int> ids;  // without repeats
+    QStringList texts;     // of `ids`, for marking
+    QSet<QString> unknown; // terms no phrase holds
+    float total = 0;       // every term's weight, the unknown ones' included
+};
+
+// An entry's best phrase over all rewrites, and the sum of its other phrases' scores.
+struct Suggester::Best
+{
+    float score = 0;
+    float further = 0;
+    int phrase = -1;
+    int rewrite = -1;
+};
+
+Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary) : m_table(table)
+{
+    index(vocabulary.data(), vocabulary.size());
+}
+
+Suggester::~Suggester() = default;
+
+int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float weight, QStringView text)
+{
+    text = text.trimmed();
+    const FoldedText folded = foldForMatching(text);
+    const std::vector<Term> terms = termsOf(folded, SingleCharacters::Always);
+    if (terms.empty())
+        return -1;
+    const int id = static_cast<int>(m_phrases.size());
+    m_phrases.push_back({entry, sourceEntry, field, weight, 0, text});
+    const auto termId = [this](const QString &term) {
+        auto found = m_termIds.constFind(term);
+        if (found != m_termIds.constEnd())
+            return *found;
+        const int added = static_cast<int>(m_postings.size());
+        m_termIds.insert(term, added);
+        m_postings.emplace_back();
+        return added;
+    };
+    for (const Term &term : terms) {
+        std::vector<int> &posting = m_postings[static_cast<size_t>(termId(term.text))];
+        if (posting.empty() || posting.back() != id)
+            posting.push_back(id);
+    }
+    // How much of the phrase a query covers is counted over the terms a query of the same words
+    // would have: the single characters of a longer run are there to be found, not to be covered.
+    std::vector<int> &own = m_ownTerms.emplace_back();
+    for (const Term &term : termsOf(folded))
+        own.push_back(termId(term.text));
+    std::sort(own.begin(), own.end());
+    own.erase(std::unique(own.begin(), own.end()), own.end());
+    return id;
+}
+
+// The body of an industry's description: ◇ sentences, ○ examples (and the things listed in an
+// example's brackets), and × examples, which stand for the industries they point to.
+void Suggester::indexDescription(int entry)
+{
+    for (const BlockLine &line : blockLines(m_table.Descriptions[entry])) {
+        switch (line.block) {
+        case Block::Explanation:
+            for (QStringView sentence : line.text.tokenize(u'。')) {
+                // A sentence that sends activities to other codes is no evidence for this one.
+                if (firstBracket(sentence) < 0)
+                    addPhrase(entry, entry, EvidenceField::Explanation, explanationWeight, sentence);
+            }
+            break;
+        case Block::Examples:
+            for (QStringView example : line.text.tokenize(u'；')) {
+                addPhrase(entry, entry, EvidenceField::Example, exampleWeight, example);
+                // "制御装置製造業（車両用を含む）": the example without its remark, and each thing
+                // its remark lists.
+                const qsizetype open = example.indexOf(u'（');
+                const qsizetype close = example.lastIndexOf(u'）');
+                if (open > 0 && close > open) {
+                    addPhrase(entry, entry, EvidenceField::Example, exampleWeight, example.first(open));
+                    for (QStringView thing : example.sliced(open + 1, close - open - 1).tokenize(u'、'))
+                        addPhrase(entry, entry, EvidenceField::Example, exampleDetailWeight, thing);
+                }
+            }
+            break;
+        case Block::Exclusions:
+            for (QStringView example : line.text.tokenize(u'；')) {
+                const qsizetype bracket = firstBracket(example);
+                if (bracket <= 0)
+                    continue;
+                const QStringView thing = example.first(bracket);
+                const qsizetype open = thing.indexOf(u'（');
+                for (const CodeSpan &span : bracketedCodes(example)) {
+                    const int target = m_table.entryOfCode(example.sliced(span.position, span.length));
+                    if (target < 0 || m_table.level(target) != IndustryLevel)
+                        continue;
+                    addPhrase(target, entry, EvidenceField::Exclusion, exclusionWeight, thing);
+                    if (open > 0)
+                        addPhrase(target, entry, EvidenceField::Exclusion, exclusionWeight, thing.first(open));
+                }
+            }
+            break;
+        }
+    }
+}
+
+void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
+{
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        const QStringView name = m_table.name(entry);
+        const int level = m_table.level(entry);
+        if (level == 1 || level == 2) { // a group's name counts for its industries (see suggest)
+            addPhrase(entry, entry, EvidenceField::Name, groupWeight, name);
+            continue;
+        }
+        if (level != IndustryLevel)
+            continue;
+        const float residualFactor = residualPrefix(name).isEmpty() ? 1.0f : residualNameFactor;
+        addPhrase(entry, entry, EvidenceField::Name, nameWeight * residualFactor, name);
+        // "金融商品取引業（投資助言・代理・運用業…を除く）": the name without its remark too.
+        if (const qsizetype open = name.indexOf(u'（'); open > 0)
+            addPhrase(entry, entry, EvidenceField::Name, nameWeight * residualFactor, name.first(open));
+        const QStringView english = m_table.EnglishNames[entry];
+        addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight * residualFactor, english);
+        // "Life insurance institutions, except postal insurance companies": the head too.
+        for (QStringView cut : {u", except"_s, u" except "_s, u" ("_s}) {
+            if (const qsizetype at = english.indexOf(cut); at > 0) {
+                addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight * residualFactor, english.first(at));
+                break;
+            }
+        }
+        indexDescription(entry);
+    }
+
+    for (size_t v = 0; v < vocabularyCount; ++v) {
+        const VocabularyEntry &entry = vocabulary[v];
+        VocabularyWord word;
+        word.original = entry.word;
+        const FoldedText key = foldForMatching(entry.word, TradeSuffixes::Keep);
+        word.latin = std::none_of(key.text.begin(), key.text.end(), [](QChar c) { return isJapanese(c.unicode()); });
+        QStringList stems;
+        for (const Term &term : termsOf(key))
+            stems.append(term.text);
+        word.key = word.latin ? stems.join(u' ') : key.text;
+        if (word.key.isEmpty())
+            continue;
+        for (const Term &term : termsOf(foldForMatching(entry.word)))
+            word.terms.append(term.text);
+        for (const QString &code : entry.codes) {
+            const int industry = m_table.entryOfCode(code);
+            if (industry < 0 || m_table.level(industry) != IndustryLevel)
+                continue;
+            word.phrases.push_back(static_cast<int>(m_phrases.size()));
+            m_phrases.push_back({industry, -1, EvidenceField::Vocabulary, vocabularyWeight, 0, word.original});
+            m_ownTerms.emplace_back();
+        }
+        word.targets = entry.words;
+        m_vocabulary.push_back(std::move(word));
+    }
+    // Longer words first, so that a word inside a longer one that was found is passed over.
+    std::stable_sort(m_vocabulary.begin(), m_vocabulary.end(),
+                     [](const VocabularyWord &a, const VocabularyWord &b) { return a.key.size() > b.key.size(); });
+
+    const auto phrases = static_cast<float>(m_phrases.size());
+    m_idf.resize(m_postings.size());
+    for (size_t t = 0; t < m_postings.size(); ++t)
+        m_idf[t] = std::log(1.0f + phrases / static_cast<float>(m_postings[t].size()));
+    m_unknownTermWeight = unknownTermShare * std::log(1.0f + phrases);
+    for (size_t p = 0; p < m_phrases.size(); ++p) {
+        for (int t : m_ownTerms[p])
+            m_phrases[p].idfSum += m_idf[static_cast<size_t>(t)];
+    }
+    m_ownTerms = {};
+}
+
+// The vocabulary's words in the query, longest first, none inside another found before it: a
+// Japanese word anywhere in the text, a Latin one as whole words ("used car" in "used cars dealer").
+std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &query) const
+{
+    std::vector<FoundWord> found;
+    const std::vector<Term> terms = termsOf(query);
+    std::vector<const Term *> latin; // the query's Latin words, in order
+    QString stems;                   // ... their stems, each followed by a space
+    std::vector<qsizetype> stemStarts;
+    for (const Term &term : terms) {
+        if (!isJapanese(term.text.front().unicode())) {
+            latin.push_back(&term);
+            stemStarts.push_back(stems.size());
+            stems += term.text + u' ';
+        }
+    }
+    std::vector<bool> taken(static_cast<size_t>(query.text.size()), false);
+    const auto take = [&](qsizetype begin, qsizetype end, const VocabularyWord &word) {
+        if (std::any_of(taken.begin() + begin, taken.begin() + end, [](bool t) { return t; }))
+            return false;
+        std::fill(taken.begin() + begin, taken.begin() + end, true);
+        found.push_back({begin, end, &word});
+        return true;
+    };
+    for (const VocabularyWord &word : m_vocabulary) {
+        if (!word.latin) {
+            for (qsizetype p = query.text.indexOf(word.key); p >= 0; p = query.text.indexOf(word.key, p + 1)) {
+                if (take(p, p + word.key.size(), word))
+                    break;
+            }
+            continue;
+        }
+        const QString key = word.key + u' ';
+        for (qsizetype p = stems.indexOf(key); p >= 0; p = stems.indexOf(key, p + 1)) {
+            const auto first = std::find(stemStarts.begin(), stemStarts.end(), p);
+            if (first == stemStarts.end())
+                continue; // inside a word
+            const size_t k = static_cast<size_t>(first - stemStarts.begin());
+            const size_t last = k + static_cast<size_t>(word.key.count(u' '));
+            if (take(latin[k]->begin, latin[last]->end, word))
+                break;
+        }
+    }
+    return found;
+}
+
+// The query as typed, then put in the vocabulary's other words: each word found on its own, then
+// all the words found at once. A rewrite replaces the word in the text as typed and goes through
+// the whole chain again, so its characters keep their places in what was typed.
+std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const FoldedText &query,
+                                                      const std::vector<FoundWord> &found) const
+{
+    std::vector<Rewrite> rewrites{{foldForMatching(text), 1.0f, {}, {}}};
+    std::vector<const FoundWord *> rewritten;
+    for (const FoundWord &f : found) {
+        if (!f.word->targets.isEmpty())
+            rewritten.push_back(&f);
+    }
+    // The typed text with the words of `words` (right to left) replaced by `targets`.
+    const auto replaced = [&](const std::vector<const FoundWord *> &words, const auto &targetOf) {
+        QString typed = text.toString();
+        for (const FoundWord *f : words) {
+            const qsizetype begin = query.originOf(f->begin);
+            typed.replace(begin, query.originOf(f->end) - begin, u' ' + targetOf(f) + u' ');
+        }
+        return foldForMatching(typed);
+    };
+    constexpr size_t maxRewrites = 24;
+    for (const FoundWord *f : rewritten) {
+        for (qsizetype t = 0; t < f->word->targets.size() && rewrites.size() < maxRewrites; ++t) {
+            const QString &target = f->word->targets[t];
+            rewrites.push_back(
+                {replaced({f}, [&](const FoundWord *) { return target; }), rewriteFactor, f->word->original, target});
+        }
+    }
+    if (rewritten.size() > 1) {
+        std::sort(rewritten.begin(), rewritten.end(),
+                  [](const FoundWord *a, const FoundWord *b) { return a->begin > b->begin; });
+        QStringList from;
+        QStringList to;
+        for (const FoundWord *f : rewritten) {
+            from.prepend(f->word->original);
+            to.prepend(f->word->targets.front());
+        }
+        rewrites.push_back({replaced(rewritten, [](const FoundWord *f) { return f->word->targets.front(); }),
+                            rewriteFactor * rewriteFactor, from.join(u'・'), to.join(u'・')});
+    }
+    return rewrites;
+}
+
+Suggester::Analysis Suggester::analyse(QStringView text) const
+{
+    Analysis analysis;
+    text = text.first(std::min(text.size(), MaxQueryLength));
+    analysis.folded = foldForMatching(text, TradeSuffixes::Keep);
+    analysis.found = vocabularyIn(analysis.folded);
+    analysis.rewrites = rewritesOf(text, analysis.folded, analysis.found);
+    return analysis;
+}
+
+Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
+{
+    QueryTerms terms;
+    for (const Term &term : termsOf(rewrite.folded)) {
+        const auto id = m_termIds.constFind(term.text);
+        if (id == m_termIds.constEnd()) {
+            // A word found nowhere still counts as part of what was asked, so that a query that
+            // puts it in known words covers more.
+            if (!terms.unknown.contains(term.text)) {
+                terms.unknown.insert(term.text);
+                terms.total += m_unknownTermWeight;
+            }
+            continue;
+        }
+        if (std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
+            continue;
+        terms.ids.push_back(*id);
+        terms.texts.append(term.text);
+        terms.total += m_idf[static_cast<size_t>(*id)];
+    }
+    return terms;
+}
+
+// Every phrase that shares a term with a rewrite scores by how much of the rewrite it covers and
+// how much of itself the rewrite covers; each entry keeps its best phrase.
+std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::vector<QStringList> &matchedTerms) const
+{
+    std::vector<Best> best(static_cast<size_t>(m_table.EntryCount));
+    std::vector<float> matched(m_phrases.size(), 0.0f);
+    std::vector<int> touched;
+    matchedTerms.assign(analysis.rewrites.size(), {});
+    for (size_t r = 0; r < analysis.rewrites.size(); ++r) {
+        const QueryTerms terms = termsOfRewrite(analysis.rewrites[r]);
+        matchedTerms[r] = terms.texts;
+        for (int id : terms.ids) {
+            const float idf = m_idf[static_cast<size_t>(id)];
+            for (int p : m_postings[static_cast<size_t>(id)]) {
+                if (matched[static_cast<size_t>(p)] == 0)
+                    touched.push_back(p);
+                matched[static_cast<size_t>(p)] += idf;
+            }
+        }
+        // A vocabulary word stands for its industries by the share of the query it takes.
+        if (r == 0) {
+            for (const FoundWord &f : analysis.found) {
+                float share = 0;
+                for (const QString &term : f.word->terms) {
+                    const auto id = m_termIds.constFind(term);
+                    if (id == m_termIds.constEnd())
+                        share += terms.unknown.contains(term) ? m_unknownTermWeight : 0;
+                    else if (std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
+                        share += m_idf[static_cast<size_t>(*id)];
+                }
+                for (int p : f.word->phrases) {
+                    touched.push_back(p);
+                    matched[static_cast<size_t>(p)] = std::max(matched[static_cast<size_t>(p)], share);
+                }
+            }
+        }
+        for (int p : touched) {
+            const Phrase &phrase = m_phrases[static_cast<size_t>(p)];
+            const float m = matched[static_cast<size_t>(p)];
+            matched[static_cast<size_t>(p)] = 0;
+            if (m == 0)
+                continue; // touched twice
+            const float coverage = m / terms.total;
+            const float precision =
+                phrase.field == EvidenceField::Vocabulary ? 1.0f : std::min(1.0f, m / phrase.idfSum);
+            const float alpha = phrase.field == EvidenceField::Explanation ? 0.8f : 0.6f;
+            const float score =
+                phrase.weight * analysis.rewrites[r].factor * coverage * (alpha + (1 - alpha) * precision);
+            Best &b = best[static_cast<size_t>(phrase.entry)];
+            if (score > b.score) {
+                b.further += b.score;
+                b.score = score;
+                b.phrase = p;
+                b.rewrite = static_cast<int>(r);
+            } else {
+                b.further += score;
+            }
+        }
+        touched.clear();
+    }
+    return best;
+}
+
+// An industry scores by its best phrase, a little for its further phrases, and a share of its
+// group's and major group's names' scores.
+std::vector<Candidate> Suggester::score(const std::vector<Best> &best,
+                                        const std::vector<QStringList> &matchedTerms) const
+{
+    std::vector<Candidate> candidates;
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        const Best &b = best[static_cast<size_t>(entry)];
+        if (m_table.level(entry) != IndustryLevel || b.phrase < 0)
+            continue;
+        float score = b.score + std::min(furtherPhraseCap, furtherPhraseShare * b.further);
+        const int group = m_table.ancestor(entry, 2);
+        const int majorGroup = m_table.ancestor(entry, 1);
+        score += groupShare * best[static_cast<size_t>(group)].score +
+                 majorGroupShare * best[static_cast<size_t>(majorGroup)].score;
+        Candidate candidate;
+        candidate.entry = entry;
+        candidate.score = score;
+        candidate.terms = matchedTerms[static_cast<size_t>(b.rewrite)];
+        candidates.push_back(std::move(candidate));
+    }
+    return candidates;
+}
+
+// The best `limit` candidates in order, the lead of the first over the second, and the list cut
+// where the candidates fall far behind the first (see candidatepolicy.h).
+Suggestions Suggester::rank(std::vector<Candidate> candidates, int limit)
+{
+    const auto order = [](const Candidate &a, const Candidate &b) {
+        return a.score != b.score ? a.score > b.score : a.entry < b.entry;
+    };
+    const size_t kept = std::min(candidates.size(), static_cast<size_t>(limit));
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<qsizetype>(kept), candidates.end(), order);
+    Suggestions result;
+    if (!candidates.empty())
+        result.lead =
+            candidates.size() > 1 && limit > 1 ? candidates[0].score - candidates[1].score : candidates[0].score;
+    candidates.resize(kept);
+    std::erase_if(candidates, [first = kept > 0 ? candidates.front().score : 0.0](const Candidate &c) {
+        return isFarBehind(c.score, first);
+    });
+    result.candidates = std::move(candidates);
+    return result;
+}
+
+void Suggester::explain(Candidate &candidate, const Best &best, const Rewrite &rewrite) const
+{
+    candidate.evidence = evidenceOf(m_phrases[static_cast<size_t>(best.phrase)], candidate.terms);
+    candidate.evidence.rewrittenFrom = rewrite.from;
+    candidate.evidence.rewrittenTo = rewrite.to;
+}
+
+Suggestions Suggester::suggest(QStringView text, int limit) const
+{
+    if (limit <= 0)
+        return {};
+    const Analysis analysis = analyse(text);
+    std::vector<QStringList> matchedTerms;
+    const std::vector<Best> best = gather(analysis, matchedTerms);
+    Suggestions result = rank(score(best, matchedTerms), limit);
+    for (Candidate &candidate : result.candidates) {
+        const Best &b = best[static_cast<size_t>(candidate.entry)];
+        explain(candidate, b, analysis.rewrites[static_cast<size_t>(b.rewrite)]);
+    }
+    return result;
+}
+
+void Suggester::forEachPhrase(const std::function<void(int, EvidenceField, float, const QStringList &)> &visit) const
+{
+    for (const Phrase &phrase : m_phrases) {
+        if (m_table.level(phrase.entry) != IndustryLevel)
+            continue;
+        QStringList terms;
+        for (const Term &term : termsOf(foldForMatching(phrase.text), SingleCharacters::Always))
+            terms.append(term.text);
+        visit(phrase.entry, phrase.field, phrase.weight, terms);
+    }
+}
+
+QStringList Suggester::queryTerms(QStringView text) const
+{
+    QStringList rewrites;
+    for (const Rewrite &rewrite : analyse(text).rewrites) {
+        QStringList terms;
+        for (const Term &term : termsOf(rewrite.folded))
+            terms.append(term.text);
+        rewrites.append(terms.join(u' '));
+    }
+    return rewrites;
+}
+
+Evidence Suggester::evidenceOf(const Phrase &phrase, const QStringList &terms) const
+{
+    Evidence evidence;
+    evidence.field = phrase.field;
+    evidence.sourceEntry = phrase.sourceEntry;
+    evidence.phrase = phrase.text.toString();
+    for (const auto &[position, length] : markedSpans(phrase.text, terms))
+        evidence.words.append(phrase.text.sliced(position, length).toString());
+    return evidence;
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> markedSpans(QStringView text, const QStringList &terms)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    if (terms.isEmpty())
+        return spans;
+    const QSet<QString> wanted(terms.begin(), terms.end());
+    const FoldedText folded = foldForMatching(text);
+    for (const Term &term : termsOf(folded, SingleCharacters::Always)) {
+        if (!wanted.contains(term.text))
+            continue;
+        // From the first original character the term came from to the end of the last one, so
+        // that characters the chain dropped after it (a suffix, okurigana) are not marked, and a
+        // character that folded into several ("㌳" into "フィート") is marked whole.
+        const qsizetype begin = folded.originOf(term.begin);
+        const qsizetype last = folded.originOf(term.end - 1);
+        const qsizetype end = last + (text[last].isHighSurrogate() && last + 1 < text.size() ? 2 : 1);
+        if (!spans.empty() && begin <= spans.back().first + spans.back().second)
+            spans.back().second = std::max(spans.back().second, end - spans.back().first);
+        else
+            spans.emplace_back(begin, end - begin);
+    }
+    return spans;
+}
+
+QString fieldName(EvidenceField field)
+{
+    switch (field) {
+    case EvidenceField::Name:
+        return u"分類名"_s;
+    case EvidenceField::Example:
+        return u"内容例示"_s;
+    case EvidenceField::Exclusion:
+        return u"他項目の×例示"_s;
+    case EvidenceField::Explanation:
+        return u"説明"_s;
+    case EvidenceField::EnglishName:
+        return u"英語名"_s;
+    case EvidenceField::Vocabulary:
+        return u"言い換え辞書"_s;
+    }
+    return {};
+}
+
+} // namespace jsic

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace jsic {
+
+class ClassificationTable;
+struct FoldedText;
+struct VocabularyEntry;
+
+// Where the words that chose a candidate stand.
+enum class EvidenceField : std::uint8_t {
+    Name,        // the industry's own name
+    Example,     // an ○ example of the industry
+    Exclusion,   // a × example in another item that points to this industry
+    Explanation, // a sentence of the industry's ◇ explanation
+    EnglishName, // the industry's English name
+    Vocabulary,  // a word of the vocabulary that stands for the industry
+};
+
+// Why a candidate was chosen: the phrase that matched best, where it stands, and its words that
+// matched the query.
+struct Evidence
+{
+    EvidenceField field = EvidenceField::Name;
+    int sourceEntry = -1;  // the entry whose text holds the phrase (for a × example, the item listing it)
+    QString phrase;        // as written ("ラーメン製造業")
+    QStringList words;     // the parts of the phrase that matched, as written
+    QString rewrittenFrom; // the query's word that the vocabulary put in other words, if any
+    QString rewrittenTo;   // ... and the classification's word it became
+};
+
+struct Candidate
+{
+    int entry = -1; // an industry
+    double score = 0;
+    Evidence evidence;
+    QStringList terms; // the query's terms that matched, for marking them in a text (see markedSpans)
+};
+
+struct Suggestions
+{
+    // Best first; those far behind the first are left out (see candidatepolicy.h).
+    std::vector<Candidate> candidates;
+    // How far the first stands ahead of the second: the difference of their scores (the first's
+    // score where there is one candidate, 0 where there is none). The second counts even where it
+    // is too far behind to be listed.
+    double lead = 0;
+};
+
+// Ranks the industries of the classification for a business described in free text
+// ("ラーメン屋", "うちは小さな居酒屋をやっています", "used car dealer").
+//
+// The evidence is a set of short phrases, each standing for one industry: its name, each of its ○
+// examples, each sentence of its ◇ explanation, its English name, each × example elsewhere that
+// points to it with a code in brackets, and the vocabulary's words for it. Query and phrases go
+// through the same analysis (textanalysis.h) into terms weighted by their rarity; a phrase scores
+// by how much of the query it covers and how much of itself the query covers, times the weight of
+// its field, and an industry by its best phrase, a little more for further phrases, and a little
+// for the names of its group and major group ("小売" favours retail). Words of the vocabulary that
+// stand for the classification's words ("販売" for "小売") make further queries in those words.
+class Suggester final
+{
+public:
+    // Views `table`, which must outlive the suggester.
+    Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary);
+    ~Suggester();
+    Suggester(const Suggester &) = delete;
+    Suggester &operator=(const Suggester &) = delete;
+
+    // At most `limit` industries for `text`, best first. Only the first MaxQueryLength characters
+    // of the text are read. In steps: analyse the text (fold it, find the vocabulary's words,
+    // rewrite it in the classification's words), gather each entry's best phrase, score the
+    // industries, rank them, and explain the ones kept.
+    Suggestions suggest(QStringView text, int limit) const;
+
+    static constexpr qsizetype MaxQueryLength = 256;
+
+    const ClassificationTable &table() const { return m_table; }
+
+    // For comparing with other rankings: every indexed phrase's industry, field, weight and terms,
+    // and the terms of a query as typed and of each of its rewrites.
+    void forEachPhrase(const std::function<void(int, EvidenceField, float, const QStringList &)> &visit) const;
+    QStringList queryTerms(QStringView text) const;
+
+private:
+    struct Phrase;
+    struct Rewrite;
+    struct FoundWord;
+    struct Analysis;
+    struct QueryTerms;
+    struct Best;
+
+    void index(const VocabularyEntry *vocabulary, size_t vocabularyCount);
+    int addPhrase(int entry, int sourceEntry, EvidenceField field, float weight, QStringView text);
+    void indexDescription(int entry);
+
+    Analysis analyse(QStringView text) const;
+    std::vector<Rewrite> rewritesOf(QStringView text, const FoldedText &query,
+                                    const std::vector<FoundWord> &found) const;
+    QueryTerms termsOfRewrite(const Rewrite &rewrite) const;
+    std::vector<Best> gather(const Analysis &analysis, std::vector<QStringList> &matchedTerms) const;
+    std::vector<Candidate> score(const std::vector<Best> &best, const std::vector<QStringList> &matchedTerms) const;
+    static Suggestions rank(std::vector<Candidate> candidates, int limit);
+    void explain(Candidate &candidate, const Best &best, const Rewrite &rewrite) const;
+    Evidence evidenceOf(const Phrase &phrase, const QStringList &terms) const;
+
+    const ClassificationTable &m_table;
+    std::vector<Phrase> m_phrases;
+    QHash<QString, int> m_termIds;
+    std::vector<std::vector<int>> m_postings; // term -> phrases
+    std::vector<float> m_idf;
+    float m_unknownTermWeight = 0;
+    std::vector<std::vector<int>> m_ownTerms; // while indexing: each phrase's terms as a query's
+    // A word of the vocabulary, found in a query's text folded with its trade suffixes kept, so
+    // that "婦人服屋" (a shop) is not found in "婦人服の縫製" (a factory).
+    struct VocabularyWord
+    {
+        QString key;              // folded; for a word of Latin letters, its stems joined by spaces
+        bool latin = false;       // found as a run of whole words, not as characters
+        QString original;         // as written; its phrases view its characters, so it never changes
+        std::vector<int> phrases; // one per industry it stands for (not in the term index)
+        QStringList terms;        // of the key, as a query's
+        QStringList targets;      // the classification's words it stands for, as written
+    };
+    struct FoundWord
+    {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        const VocabularyWord *word = nullptr;
+    };
+    std::vector<FoundWord> vocabularyIn(const FoldedText &query) const;
+    std::vector<VocabularyWord> m_vocabulary; // longest key first
+};
+
+// The spans of `text` (position, length) whose terms are among `terms`, left to right and merged
+// where they touch: what to mark in a description for a candidate.
+std::vector<std::pair<qsizetype, qsizetype>> markedSpans(QStringView text, const QStringList &terms);
+
+// The field's name as the window and the command line show it ("例示").
+QString fieldName(EvidenceField field);
+
+} // namespace jsic

@@ -1,0 +1,258 @@
+#include "filecodingdialog.h"
+
+#include "suggester.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename Widget> Widget *named(Widget *widget, const QString &name, const QString &accessibleName = {})
+{
+    widget->setObjectName(name);
+    if (!accessibleName.isEmpty())
+        widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+// The column to offer first: the one whose header speaks of what the business does ("事業の内容",
+// "業種"), not of its name ("事業所名"); else the first.
+int likelyColumn(const QStringList &header)
+{
+    const auto fit = [](const QString &name) {
+        if (name.contains(u"内容"_s) || name.contains(u"business"_s, Qt::CaseInsensitive))
+            return 3;
+        if (name.contains(u"業種"_s) || name.contains(u"業務"_s))
+            return 2;
+        return name.contains(u"事業"_s) && !name.contains(u"名"_s) ? 1 : 0;
+    };
+    int best = 0;
+    for (qsizetype c = 1; c < header.size(); ++c) {
+        if (fit(header[c]) > fit(header[best]))
+            best = static_cast<int>(c);
+    }
+    return best;
+}
+
+// "5000 件：自動で符号化 4000 件（80%）、要確認 950 件、該当なし 50 件。出力: …"
+QString summaryText(const jsic::FileCodingSummary &summary)
+{
+    const double share = summary.records == 0 ? 0 : 100.0 * summary.automatic / summary.records;
+    return u"%1 件：自動で符号化 %2 件（%3%）、要確認 %4 件、該当なし %5 件。\n出力: %6"_s.arg(summary.records)
+        .arg(summary.automatic)
+        .arg(share, 0, 'f', 0)
+        .arg(summary.toCheck)
+        .arg(summary.unmatched)
+        .arg(summary.output);
+}
+
+} // namespace
+
+FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> suggester, QWidget *parent)
+    : QDialog(parent), m_suggester(std::move(suggester))
+{
+    setObjectName(u"FileCodingDialog"_s);
+    setWindowTitle(u"ファイルを一括符号化"_s);
+    resize(720, 480);
+
+    m_path = named(new QLineEdit(this), u"InputPath"_s, u"入力ファイル"_s);
+    m_path->setPlaceholderText(u"見出し行のある CSV ファイル（UTF-8 または Shift_JIS）"_s);
+    m_browse = named(new QPushButton(u"参照…"_s, this), u"Browse"_s);
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(m_path, 1);
+    pathRow->addWidget(m_browse);
+
+    m_preview = named(new QTableWidget(this), u"Preview"_s, u"ファイルの先頭"_s);
+    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_preview->setWordWrap(false);
+    m_preview->horizontalHeader()->setStretchLastSection(true);
+    m_preview->verticalHeader()->hide();
+    m_column = named(new QComboBox(this), u"Column"_s, u"符号化する列"_s);
+    m_output = named(new QLineEdit(this), u"OutputPath"_s, u"出力ファイル"_s);
+    m_force = named(new QCheckBox(u"既にあれば置き換える"_s, this), u"Force"_s);
+    m_progress = named(new QProgressBar(this), u"Progress"_s, u"進み具合"_s);
+    m_status = named(new QLabel(this), u"Status"_s);
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *form = new QFormLayout;
+    form->addRow(u"入力ファイル"_s, pathRow);
+    form->addRow(u"符号化する列"_s, m_column);
+    form->addRow(u"出力ファイル"_s, m_output);
+    form->addRow(QString(), m_force);
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_run = named(buttons->addButton(u"符号化"_s, QDialogButtonBox::ActionRole), u"Run"_s);
+    m_stop = named(buttons->addButton(u"中止"_s, QDialogButtonBox::ActionRole), u"Stop"_s);
+    QPushButton *close = named(buttons->addButton(QDialogButtonBox::Close), u"Close"_s);
+    close->setText(u"閉じる"_s);
+    // Enter in the path box reads the file; it must not press a button (参照… would open a file
+    // dialog over this one).
+    for (QPushButton *button : {m_browse, m_run, m_stop, close})
+        button->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(u"ファイルの先頭（%1 件まで）"_s.arg(PreviewRecords), this));
+    layout->addWidget(m_preview, 1);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_status);
+    layout->addWidget(buttons);
+
+    connect(m_browse, &QPushButton::clicked, this, &FileCodingDialog::choose);
+    connect(m_path, &QLineEdit::editingFinished, this, [this] {
+        if (m_path->text() != m_loadedPath)
+            load();
+    });
+    connect(m_run, &QPushButton::clicked, this, &FileCodingDialog::run);
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_cancel = true; });
+    connect(buttons, &QDialogButtonBox::rejected, this, &FileCodingDialog::reject);
+    setRunning(false);
+    m_run->setEnabled(false);
+}
+
+FileCodingDialog::~FileCodingDialog()
+{
+    stopWorker(Stop::Cancel);
+}
+
+// The one place the worker ends: cancelled (closing, the dialog going) or done (it has reported).
+// Either way the thread has finished when this returns.
+void FileCodingDialog::stopWorker(Stop how)
+{
+    if (!m_worker)
+        return;
+    if (how == Stop::Cancel)
+        m_cancel = true;
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+}
+
+void FileCodingDialog::choose()
+{
+    const QString path = QFileDialog::getOpenFileName(this, u"符号化するファイル"_s, m_path->text(),
+                                                      u"CSV ファイル (*.csv);;すべてのファイル (*)"_s);
+    if (path.isEmpty())
+        return;
+    m_path->setText(path);
+    load();
+}
+
+bool FileCodingDialog::load()
+{
+    m_loadedPath = m_path->text();
+    m_file.reset();
+    m_preview->clear();
+    m_preview->setRowCount(0);
+    m_preview->setColumnCount(0);
+    m_column->clear();
+    m_progress->setValue(0);
+    m_run->setEnabled(false);
+    jsic::FileCodingOptions any; // the column is chosen below
+    any.column = u"1"_s;
+    auto read = jsic::readSurveyFile(m_loadedPath, any);
+    if (const QString *error = std::get_if<QString>(&read)) {
+        m_status->setText(*error);
+        return false;
+    }
+    m_file = std::make_unique<jsic::SurveyFile>(std::move(std::get<jsic::SurveyFile>(read)));
+    const jsic::CsvTable &table = m_file->table;
+    m_preview->setColumnCount(static_cast<int>(table.header.size()));
+    m_preview->setHorizontalHeaderLabels(table.header);
+    const int shown = static_cast<int>(std::min<size_t>(table.records.size(), PreviewRecords));
+    m_preview->setRowCount(shown);
+    for (int r = 0; r < shown; ++r) {
+        const QStringList &record = table.records[static_cast<size_t>(r)];
+        for (qsizetype c = 0; c < record.size(); ++c)
+            m_preview->setItem(r, static_cast<int>(c), new QTableWidgetItem(record[c]));
+    }
+    m_column->addItems(table.header);
+    m_column->setCurrentIndex(likelyColumn(table.header));
+    m_output->setText(jsic::defaultOutputPath(m_loadedPath));
+    m_status->setText(u"%1 件（%2）"_s.arg(table.records.size())
+                          .arg(m_file->text.encoding == jsic::CsvEncoding::Cp932 ? u"Shift_JIS"_s : u"UTF-8"_s));
+    m_run->setEnabled(true);
+    return true;
+}
+
+void FileCodingDialog::run()
+{
+    if (!m_file || m_worker)
+        return;
+    jsic::FileCodingOptions options;
+    options.output = m_output->text();
+    options.force = m_force->isChecked();
+    m_file->column = m_column->currentIndex();
+    const jsic::Suggester &suggester = m_suggester();
+    const QString input = m_loadedPath;
+    m_cancel = false;
+    m_done = 0;
+    m_progress->setRange(0, static_cast<int>(m_file->table.records.size()));
+    m_progress->setValue(0);
+    m_status->setText(u"符号化しています…"_s);
+    setRunning(true);
+
+    // The thread reports by counting; the dialog reads the count a few times a second.
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { m_progress->setValue(m_done); });
+    timer->start(100);
+    m_worker = QThread::create([this, input, options, &suggester, timer] {
+        const auto coded = jsic::codeSurveyFile(input, *m_file, suggester, options, [this](int done, int) {
+            m_done = done;
+            return !m_cancel;
+        });
+        const bool written = std::holds_alternative<jsic::FileCodingSummary>(coded);
+        const QString summary =
+            written ? summaryText(std::get<jsic::FileCodingSummary>(coded))
+                    : (m_cancel ? u"中止しました。何も書き込んでいません。"_s : std::get<QString>(coded));
+        QMetaObject::invokeMethod(this, [this, summary, written, timer] {
+            timer->deleteLater();
+            finish(summary, written);
+        });
+    });
+    m_worker->start();
+}
+
+void FileCodingDialog::finish(const QString &summary, bool written)
+{
+    if (!m_worker)
+        return; // stopped by closing
+    stopWorker(Stop::Finished);
+    m_progress->setValue(written ? m_progress->maximum() : m_done.load());
+    m_status->setText(summary);
+    setRunning(false);
+}
+
+void FileCodingDialog::setRunning(bool running)
+{
+    m_run->setEnabled(!running && m_file);
+    m_stop->setEnabled(running);
+    for (QWidget *input : std::initializer_list<QWidget *>{m_path, m_browse, m_column, m_output, m_force})
+        input->setEnabled(!running);
+}
+
+// Closing while the coding runs stops it first; nothing is written then.
+void FileCodingDialog::reject()
+{
+    if (m_worker) {
+        stopWorker(Stop::Cancel);
+        setRunning(false);
+    }
+    QDialog::reject();
+}
