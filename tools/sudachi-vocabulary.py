@@ -46,7 +46,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 DEFAULT_CONTENT = os.path.join(os.path.dirname(ROOT), "shared", "content", "jsic-2023.tsv")
 DEFAULT_VOCABULARY = os.path.join(ROOT, "classification", "vocabulary.tsv")
-DEFAULT_OUTPUT = os.path.join(ROOT, "classification", "vocabulary-sudachi.tsv")
+DEFAULT_OUTPUT = os.path.join(ROOT, "ranking", "vocabulary-sudachi.tsv")
 
 MAX_TARGETS = 3
 
