@@ -6,8 +6,8 @@
 #include "bytesearch.h"
 #include "classificationmodel.h"
 #include "classificationtable.h"
-#include "fontchoice.h"
 #include "filecoding.h"
+#include "fontchoice.h"
 #include "links.h"
 #include "suggester.h"
 
@@ -16,10 +16,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QSaveFile>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
@@ -31,6 +31,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -194,8 +195,9 @@ void followLink(benchmark::State &state)
 }
 
 // Queries of the kinds people type into "事業内容から探す", taken in turn.
-const QStringList businessQueries{u"ラーメン屋"_s, u"うちは小さな居酒屋をやっています"_s, u"ｺﾝﾋﾞﾆ"_s,
-                                  u"エアコンの取り付け工事"_s, u"used car dealer"_s, u"スマホアプリの開発"_s};
+const QStringList businessQueries{u"ラーメン屋"_s,      u"うちは小さな居酒屋をやっています"_s,
+                                  u"ｺﾝﾋﾞﾆ"_s,           u"エアコンの取り付け工事"_s,
+                                  u"used car dealer"_s, u"スマホアプリの開発"_s};
 
 // A keystroke in "事業内容から探す" that makes the box hold a query: the ranking, the candidate
 // list refilled, the window repainted. The index is built before timing; emptying the box in
@@ -269,45 +271,59 @@ double residentKilobytes()
 // A survey file of `records` answers of the kinds people write, numbered, in UTF-8.
 QString writeSurveyFile(const QTemporaryDir &dir, int records)
 {
-    static const QStringList answers{
-        u"ラーメン屋"_s,         u"うちは小さな居酒屋をやっています"_s, u"歯科医院"_s,   u"ｺﾝﾋﾞﾆ"_s,
-        u"エアコンの取り付け工事"_s, u"中古車の販売"_s,                 u"used car dealer"_s, u"税理士事務所"_s,
-        u"スマホアプリの開発"_s,  u"老人ホームの運営"_s,               u"美容室"_s,      u"運送会社"_s,
-        u"パン屋さん"_s,          u"不動産の仲介をしています"_s,       u"学習塾"_s,      u"自動車整備工場"_s,
-        u"建設業（とび・土工）"_s, u"ホームページ制作"_s,               u"弁当屋"_s,      u"クリーニング店"_s};
+    static const QStringList answers{u"ラーメン屋"_s,
+                                     u"うちは小さな居酒屋をやっています"_s,
+                                     u"歯科医院"_s,
+                                     u"ｺﾝﾋﾞﾆ"_s,
+                                     u"エアコンの取り付け工事"_s,
+                                     u"中古車の販売"_s,
+                                     u"used car dealer"_s,
+                                     u"税理士事務所"_s,
+                                     u"スマホアプリの開発"_s,
+                                     u"老人ホームの運営"_s,
+                                     u"美容室"_s,
+                                     u"運送会社"_s,
+                                     u"パン屋さん"_s,
+                                     u"不動産の仲介をしています"_s,
+                                     u"学習塾"_s,
+                                     u"自動車整備工場"_s,
+                                     u"建設業（とび・土工）"_s,
+                                     u"ホームページ制作"_s,
+                                     u"弁当屋"_s,
+                                     u"クリーニング店"_s};
     const QString path = dir.filePath(u"survey.csv"_s);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
     file.write("番号,事業の内容,従業者数\r\n");
     for (int r = 0; r < records; ++r)
-        file.write(jsic::csvRecord({QString::number(r + 1), answers[r % answers.size()], QString::number(r % 50)}).toUtf8());
+        file.write(
+            jsic::csvRecord({QString::number(r + 1), answers[r % answers.size()], QString::number(r % 50)}).toUtf8());
     return path;
 }
 
-// Records a second: the file read, each answer coded, the output written.
-double codeFileRate(const QString &path, bool coding)
+// Records a second: the file read, each answer coded (on `threads` threads, 0 for one per core),
+// the output written; with `coding` false, the floor: the same reading and writing, the added
+// columns left empty.
+double codeFileRate(const QString &path, bool coding, int threads = 0)
 {
     QElapsedTimer clock;
     clock.start();
     jsic::FileCodingOptions options;
     options.column = u"事業の内容"_s;
     options.force = true;
+    options.threads = threads;
     const auto read = jsic::readSurveyFile(path, options);
     const auto &file = std::get<jsic::SurveyFile>(read);
     if (coding) {
-        jsic::codeSurveyFile(path, file, jsic::builtInSuggester(), options);
-    } else { // the floor: the same reading and writing, the added columns left empty
-        QSaveFile save(jsic::defaultOutputPath(path));
-        save.open(QIODevice::WriteOnly);
-        save.write("\xEF\xBB\xBF");
-        save.write(jsic::csvRecord(file.table.header + jsic::codedColumns(options.top)).toUtf8());
-        const QStringList empty(jsic::codedColumns(options.top).size(), QString());
-        for (const QStringList &record : file.table.records)
-            save.write(jsic::csvRecord(record + empty).toUtf8());
-        save.commit();
+        jsic::codeSurveyFile(file, jsic::builtInSuggester(), options);
+    } else {
+        jsic::AddedColumns added;
+        added.header = jsic::codedColumns(options.top);
+        added.fields = [&added](const QString &, int) { return QStringList(added.header.size(), QString()); };
+        jsic::writeWithAddedColumns(file, options, u".coded.csv", added);
     }
-    return double(file.table.records.size()) * 1e9 / double(clock.nsecsElapsed());
+    return double(file.records) * 1e9 / double(clock.nsecsElapsed());
 }
 
 // Floor of showing a hit: the same description put into a bare text pane in the same font, and
@@ -423,15 +439,17 @@ struct Row
 
 void printTable(const std::vector<Row> &rows)
 {
-    std::printf("\n| %s | %13s | %13s | %6s | %-32s | %-4s |\n", padded("measure", 46).c_str(), "value", "floor", "ratio",
-                "target", "met");
+    std::printf("\n| %s | %13s | %13s | %6s | %-32s | %-4s |\n", padded("measure", 46).c_str(), "value", "floor",
+                "ratio", "target", "met");
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(15, '-').c_str(),
                 std::string(15, '-').c_str(), std::string(8, '-').c_str(), std::string(34, '-').c_str(),
                 std::string(6, '-').c_str());
     for (const Row &row : rows) {
         std::printf("| %s | %10.3f %-2s | %10.3f %-2s | %6.2f | %-32s | %-4s |\n", padded(row.what, 46).c_str(),
                     row.value, row.unit, row.floor, row.unit, row.floor > 0 ? row.value / row.floor : 0.0, row.target,
-                    !row.met ? "-" : *row.met ? "yes" : "NO");
+                    !row.met   ? "-"
+                    : *row.met ? "yes"
+                               : "NO");
     }
 }
 
@@ -479,6 +497,7 @@ int main(int argc, char *argv[])
     const QTemporaryDir surveyDir;
     const QString survey = writeSurveyFile(surveyDir, 100000);
     const double codingRate = codeFileRate(survey, true);
+    const double oneCoreRate = codeFileRate(survey, true, 1);
     const double copyingRate = codeFileRate(survey, false);
 
     Collector collector;
@@ -523,8 +542,8 @@ int main(int argc, char *argv[])
         if (!ran(name, floorName))
             return;
         const double value = milliseconds(name);
-        rows.push_back({what, value, milliseconds(floorName), "ms", "value <= 8 ms (half a frame)",
-                        wellUnderAFrame(value)});
+        rows.push_back(
+            {what, value, milliseconds(floorName), "ms", "value <= 8 ms (half a frame)", wellUnderAFrame(value)});
     };
     scanRow("scan names, term nowhere", "scan/names/nowhere", "floor/names/nowhere");
     scanRow("scan names, \"業\" to the 201st hit", "scan/names/frequent", "floor/names/frequent");
@@ -537,25 +556,41 @@ int main(int argc, char *argv[])
     actionRow("follow a link", "links/follow", "floor/links/target-plain-text");
     actionRow("事業内容から探す: a query typed, 20 rows", "business/keystroke", "floor/business/refill");
     if (ran("business/rank", "floor/business/refill"))
-        rows.push_back({"事業内容から探す: the ranking alone", microseconds("business/rank"),
-                        microseconds("floor/business/refill"), "us", "(comparison)", {}});
+        rows.push_back({"事業内容から探す: the ranking alone",
+                        microseconds("business/rank"),
+                        microseconds("floor/business/refill"),
+                        "us",
+                        "(comparison)",
+                        {}});
     rows.push_back({"事業内容から探す: its index, built on first use", indexMilliseconds, 0, "ms", "(comparison)", {}});
     rows.push_back({"事業内容から探す: memory of its index", indexKilobytes / 1024, 0, "MB", "(comparison)", {}});
-    rows.push_back({"code 100,000 answers, floor: no coding", codingRate, copyingRate, "/s",
-                    "value >= 2,000 records a second", codingRate >= 2000});
+    rows.push_back({"code 100,000 answers on one core, floor: no coding", oneCoreRate, copyingRate, "/s",
+                    "value >= 2,000 records a second", oneCoreRate >= 2000});
+    rows.push_back({"code 100,000 answers on every core, floor: one core", codingRate, oneCoreRate, "/s",
+                    "ratio >= 1.6 on two cores",
+                    std::thread::hardware_concurrency() < 2 || codingRate >= 1.6 * oneCoreRate});
     rows.push_back({"start-up, floor: Japanese text", program.milliseconds, japanese.milliseconds, "ms", "ratio <= 1.5",
                     withinRatio(program.milliseconds, japanese.milliseconds, 1.5)});
-    rows.push_back({"start-up, floor: empty window", program.milliseconds, empty.milliseconds, "ms", "(comparison)", {}});
+    rows.push_back(
+        {"start-up, floor: empty window", program.milliseconds, empty.milliseconds, "ms", "(comparison)", {}});
     rows.push_back({"peak resident memory, floor: Japanese text", program.peakKilobytes / 1024,
                     japanese.peakKilobytes / 1024, "MB", "<= floor + 3 x content + widgets",
                     program.peakKilobytes / 1024 <= residentBound});
-    rows.push_back({"peak resident memory, floor: empty window", program.peakKilobytes / 1024, empty.peakKilobytes / 1024,
-                    "MB", "(comparison)", {}});
+    rows.push_back({"peak resident memory, floor: empty window",
+                    program.peakKilobytes / 1024,
+                    empty.peakKilobytes / 1024,
+                    "MB",
+                    "(comparison)",
+                    {}});
     rows.push_back({"anonymous memory, floor: Japanese text", program.anonymousKilobytes / 1024,
                     japanese.anonymousKilobytes / 1024, "MB", "value <= floor + 3 x content",
                     program.anonymousKilobytes / 1024 <= anonymousBound});
-    rows.push_back({"anonymous memory, floor: empty window", program.anonymousKilobytes / 1024,
-                    empty.anonymousKilobytes / 1024, "MB", "(comparison)", {}});
+    rows.push_back({"anonymous memory, floor: empty window",
+                    program.anonymousKilobytes / 1024,
+                    empty.anonymousKilobytes / 1024,
+                    "MB",
+                    "(comparison)",
+                    {}});
     printTable(rows);
 
     std::printf("\ncontent file: %.0f kB; Qt Widgets code beyond the floor's: %.1f MB\n", contentKilobytes,

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -31,6 +33,49 @@ const QCommandLineOption helpOption({u"h"_s, u"help"_s}, u"この説明を表示
 QCommandLineOption encodingOption(const QString &description)
 {
     return QCommandLineOption(u"encoding"_s, description, u"auto|utf-8|cp932"_s, u"auto"_s);
+}
+
+// SIGINT (Ctrl+C) and SIGTERM while a file is written: the run stops at the next few records and
+// removes its temporary file, as a cancelled run does, instead of dying with it half written.
+volatile std::sig_atomic_t interruption = 0;
+
+extern "C" void interrupt(int signal)
+{
+    interruption = signal;
+}
+
+bool interrupted()
+{
+    return interruption != 0;
+}
+
+class InterruptGuard
+{
+public:
+    InterruptGuard()
+    {
+        interruption = 0;
+        m_int = std::signal(SIGINT, interrupt);
+        m_term = std::signal(SIGTERM, interrupt);
+    }
+    ~InterruptGuard()
+    {
+        std::signal(SIGINT, m_int);
+        std::signal(SIGTERM, m_term);
+    }
+    InterruptGuard(const InterruptGuard &) = delete;
+    InterruptGuard &operator=(const InterruptGuard &) = delete;
+
+private:
+    void (*m_int)(int) = nullptr;
+    void (*m_term)(int) = nullptr;
+};
+
+// The shell's status for a run ended by a signal: 128 and its number.
+int interruptedStatus(const QString &program, const QString &command)
+{
+    std::fprintf(stderr, "%s %s: interrupted; nothing written\n", qPrintable(program), qPrintable(command));
+    return 128 + interruption;
 }
 
 QString encodingError(const QString &value)
@@ -138,7 +183,7 @@ int code(const QStringList &arguments, const Data &data)
         return fail(encodingError(parser.value(encoding)));
     bool valid = false;
     options.threshold = parser.value(threshold).toDouble(&valid);
-    if (!valid || options.threshold < 0)
+    if (!valid || !std::isfinite(options.threshold) || options.threshold < 0)
         return fail(u"--threshold takes a number of 0 or more, not '%1'"_s.arg(parser.value(threshold)));
     options.top = parser.value(top).toInt(&valid);
     if (!valid || options.top < 1 || options.top > jsic::MaxTop)
@@ -155,14 +200,17 @@ int code(const QStringList &arguments, const Data &data)
     const jsic::SurveyFile &file = std::get<jsic::SurveyFile>(read);
     if (options.encoding == jsic::CsvEncoding::Auto)
         std::fprintf(stderr, "%s: read as %s\n", qPrintable(input),
-                     file.text.encoding == jsic::CsvEncoding::Cp932 ? "CP932 (Shift_JIS)" : "UTF-8");
+                     file.encoding == jsic::CsvEncoding::Cp932 ? "CP932 (Shift_JIS)" : "UTF-8");
 
     // On a terminal, a line of progress now and then: records done, rate, time left.
     const bool terminal = isatty(fileno(stderr));
     QElapsedTimer clock;
     clock.start();
     qint64 shown = 0;
+    const InterruptGuard interrupts;
     const auto progress = [&](int done, int total) {
+        if (interrupted())
+            return false;
         if (!terminal || (clock.elapsed() - shown < 200 && done < total))
             return true;
         shown = clock.elapsed();
@@ -173,7 +221,9 @@ int code(const QStringList &arguments, const Data &data)
             std::fputc('\n', stderr);
         return true;
     };
-    const auto coded = jsic::codeSurveyFile(input, file, data.suggester(), options, progress);
+    const auto coded = jsic::codeSurveyFile(file, data.suggester(), options, progress);
+    if (interrupted())
+        return interruptedStatus(program, u"code"_s);
     if (const QString *error = std::get_if<QString>(&coded)) {
         std::fprintf(stderr, "%s code: %s\n", qPrintable(program), qPrintable(*error));
         return 1;
@@ -245,18 +295,24 @@ int convert(const QStringList &arguments, const Data &data)
             return 1;
         }
         const jsic::SurveyFile &file = std::get<jsic::SurveyFile>(read);
+        jsic::AddedColumns added;
+        added.header = conversionColumns;
+        added.fields = [&](const QString &code, int line) {
+            const int index = previous.indexOfCode(code);
+            if (index < 0) {
+                std::fprintf(stderr, "%s:%d: not a code of the previous revision: %s\n", qPrintable(files.front()),
+                             line, qPrintable(code));
+                return QStringList(conversionColumns.size(), QString());
+            }
+            return fieldsOf(previous.item(index));
+        };
         int row = 0;
-        const auto written = jsic::writeWithAddedColumns(
-            files.front(), file, options, u".converted.csv", conversionColumns, [&](const QString &code) {
-                ++row;
-                const int index = previous.indexOfCode(code);
-                if (index < 0) {
-                    std::fprintf(stderr, "%s:%d: not a code of the previous revision: %s\n", qPrintable(files.front()),
-                                 file.table.lines[static_cast<size_t>(row - 1)], qPrintable(code));
-                    return QStringList(conversionColumns.size(), QString());
-                }
-                return fieldsOf(previous.item(index));
-            });
+        added.written = [&row](const QStringList &) { ++row; };
+        const InterruptGuard interrupts;
+        const auto written = jsic::writeWithAddedColumns(file, options, u".converted.csv", added,
+                                                         [](int, int) { return !interrupted(); });
+        if (interrupted())
+            return interruptedStatus(program, u"convert"_s);
         if (written.index() == 1) {
             std::fprintf(stderr, "%s convert: %s\n", qPrintable(program), qPrintable(std::get<1>(written)));
             return 1;

@@ -2,9 +2,12 @@
 
 #include "cp932.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -92,84 +95,157 @@ std::variant<CsvText, CsvError> decodeCsv(QByteArrayView bytes, CsvEncoding want
     return encodingError(bytes, wanted);
 }
 
+namespace {
+
+// Reads records from text that comes in chunks (a whole text, or a file line by line), one record
+// at a time: the rules are parseCsv's. A chunk may end anywhere but inside a CR LF.
+class RecordParser
+{
+public:
+    // `more` puts the next chunk in its argument and returns true, or returns false at the end.
+    explicit RecordParser(std::function<bool(QString &)> more) : m_more(std::move(more)) {}
+
+    enum class Result { Record, End, Error };
+
+    // The next record's fields, the line it begins on and whether it is an empty line.
+    Result next(QStringList &fields, int &recordLine, bool &emptyLine, CsvError &error)
+    {
+        if (!available())
+            return Result::End;
+        recordLine = m_line;
+        emptyLine = false;
+        fields.clear();
+        for (bool endOfRecord = false; !endOfRecord;) {
+            if (peek() == u'"') {
+                const int fieldLine = m_line;
+                QString field;
+                advance();
+                for (;;) {
+                    if (!available()) {
+                        error = {fieldLine, u"unterminated quote"_s};
+                        return Result::Error;
+                    }
+                    const QChar c = peek();
+                    advance();
+                    if (c == u'"') {
+                        if (available() && peek() == u'"') {
+                            field.append(c);
+                            advance();
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c.isNull()) {
+                        error = nulError(m_line);
+                        return Result::Error;
+                    }
+                    if (c == u'\n' || (c == u'\r' && !(available() && peek() == u'\n')))
+                        ++m_line;
+                    field.append(c);
+                }
+                fields.append(std::move(field));
+                if (!available()) {
+                    endOfRecord = true;
+                } else if (peek() == u',') {
+                    advance();
+                } else if (peek() == u'\n' || peek() == u'\r') {
+                    endLine();
+                    endOfRecord = true;
+                } else if (peek().isNull()) {
+                    error = nulError(m_line);
+                    return Result::Error;
+                } else {
+                    error = {m_line, u"text after a closing quote"_s};
+                    return Result::Error;
+                }
+            } else {
+                QString field;
+                while (available()) {
+                    const QChar c = peek();
+                    if (c == u',' || c == u'\n' || c == u'\r')
+                        break;
+                    if (c.isNull()) {
+                        error = nulError(m_line);
+                        return Result::Error;
+                    }
+                    field.append(c);
+                    advance();
+                }
+                if (!available()) {
+                    endOfRecord = true;
+                } else if (peek() == u',') {
+                    advance();
+                } else {
+                    endLine();
+                    endOfRecord = true;
+                }
+                emptyLine = endOfRecord && fields.isEmpty() && field.isEmpty();
+                fields.append(std::move(field));
+            }
+        }
+        return Result::Record;
+    }
+
+private:
+    bool available()
+    {
+        while (m_pos == m_chunk.size()) {
+            if (m_ended || !m_more(m_chunk)) {
+                m_ended = true;
+                m_chunk.clear();
+                m_pos = 0;
+                return false;
+            }
+            m_pos = 0;
+        }
+        return true;
+    }
+    QChar peek() const { return m_chunk[m_pos]; }
+    void advance() { ++m_pos; }
+    // At a CR or an LF: the line break, CR LF or either alone.
+    void endLine()
+    {
+        const bool cr = peek() == u'\r';
+        advance();
+        if (cr && available() && peek() == u'\n')
+            advance();
+        ++m_line;
+    }
+
+    std::function<bool(QString &)> m_more;
+    QString m_chunk;
+    qsizetype m_pos = 0;
+    bool m_ended = false;
+    int m_line = 1;
+};
+
+} // namespace
+
 std::variant<CsvTable, CsvError> parseCsv(QStringView text)
 {
-    const qsizetype size = text.size();
+    bool given = false;
+    RecordParser parser([&](QString &chunk) {
+        if (given)
+            return false;
+        given = true;
+        chunk = text.toString();
+        return true;
+    });
     CsvTable table;
     bool haveHeader = false;
     bool headerIsEmptyLine = false;
     // Records up to the last one that is not an empty line: the empty lines after it are dropped.
     size_t kept = 0;
     QStringList fields;
-    qsizetype pos = 0;
-    int line = 1;
-    while (pos < size) {
-        const int recordLine = line;
-        bool emptyLine = false;
-        fields = QStringList();
-        fields.reserve(table.header.size());
-        for (bool endOfRecord = false; !endOfRecord;) {
-            if (pos < size && text[pos] == u'"') {
-                const int fieldLine = line;
-                QString field;
-                qsizetype segment = ++pos; // the unquoted text since the last doubled quote
-                for (;;) {
-                    if (pos == size)
-                        return CsvError{fieldLine, u"unterminated quote"_s};
-                    const QChar c = text[pos];
-                    if (c == u'"') {
-                        field.append(text.sliced(segment, pos - segment));
-                        if (pos + 1 < size && text[pos + 1] == u'"') {
-                            pos += 2;
-                            segment = pos - 1; // keeps one of the two quotes
-                            continue;
-                        }
-                        ++pos;
-                        break;
-                    }
-                    if (c == u'\n')
-                        ++line;
-                    else if (c.isNull())
-                        return nulError(line);
-                    ++pos;
-                }
-                fields.append(std::move(field));
-                if (pos == size) {
-                    endOfRecord = true;
-                } else if (text[pos] == u',') {
-                    ++pos;
-                } else if (text[pos] == u'\n' || (text[pos] == u'\r' && pos + 1 < size && text[pos + 1] == u'\n')) {
-                    pos += text[pos] == u'\r' ? 2 : 1;
-                    ++line;
-                    endOfRecord = true;
-                } else if (text[pos].isNull()) {
-                    return nulError(line);
-                } else {
-                    return CsvError{line, u"text after a closing quote"_s};
-                }
-            } else {
-                const qsizetype start = pos;
-                while (pos < size && text[pos] != u',' && text[pos] != u'\n' && !text[pos].isNull())
-                    ++pos;
-                if (pos < size && text[pos].isNull())
-                    return nulError(line);
-                qsizetype end = pos;
-                if (pos == size) {
-                    endOfRecord = true;
-                } else if (text[pos] == u'\n') {
-                    if (end > start && text[end - 1] == u'\r')
-                        --end;
-                    ++pos;
-                    ++line;
-                    endOfRecord = true;
-                } else {
-                    ++pos; // the comma
-                }
-                emptyLine = endOfRecord && fields.isEmpty() && end == start;
-                fields.append(text.sliced(start, end - start).toString());
-            }
-        }
-
+    int recordLine = 0;
+    bool emptyLine = false;
+    CsvError error;
+    for (;;) {
+        const RecordParser::Result result = parser.next(fields, recordLine, emptyLine, error);
+        if (result == RecordParser::Result::Error)
+            return error;
+        if (result == RecordParser::Result::End)
+            break;
         if (!haveHeader) {
             table.header = fields;
             haveHeader = true;
@@ -180,7 +256,7 @@ std::variant<CsvTable, CsvError> parseCsv(QStringView text)
             return CsvError{recordLine, u"%1 fields, the header has %2"_s.arg(fields.size()).arg(table.header.size())};
         while (fields.size() < table.header.size())
             fields.append(QString());
-        table.records.push_back(std::move(fields));
+        table.records.push_back(fields);
         table.lines.push_back(recordLine);
         if (!emptyLine)
             kept = table.records.size();
@@ -190,6 +266,253 @@ std::variant<CsvTable, CsvError> parseCsv(QStringView text)
     if (!haveHeader || (headerIsEmptyLine && kept == 0))
         return CsvError{1, u"empty file"_s};
     return table;
+}
+
+namespace {
+
+// The lines of a file's bytes, each with its line break (LF, CR LF or CR alone): neither byte is
+// ever inside a longer sequence in UTF-8 or CP932, so every line decodes on its own.
+class ByteLines
+{
+public:
+    explicit ByteLines(QFileDevice &device) : m_device(device) {}
+
+    // False at the end of the bytes or on a read error (failed()).
+    bool next(QByteArray &line)
+    {
+        for (;;) {
+            for (qsizetype i = m_scan; i < m_buffer.size(); ++i) {
+                const char c = m_buffer[i];
+                if (c == '\n')
+                    return take(i + 1, line);
+                if (c == '\r') {
+                    if (i + 1 < m_buffer.size())
+                        return take(m_buffer[i + 1] == '\n' ? i + 2 : i + 1, line);
+                    if (m_atEnd)
+                        return take(i + 1, line);
+                    m_scan = i;
+                    break; // the byte after the CR is not read yet
+                }
+                m_scan = i + 1;
+            }
+            if (m_atEnd)
+                return m_pos < m_buffer.size() && take(m_buffer.size(), line);
+            m_buffer.remove(0, m_pos);
+            m_scan -= m_pos;
+            m_pos = 0;
+            const QByteArray more = m_device.read(64 * 1024);
+            if (more.isEmpty()) {
+                m_atEnd = true;
+                m_failed = !m_device.atEnd() || m_device.error() != QFileDevice::NoError;
+            }
+            m_buffer.append(more);
+        }
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    bool take(qsizetype end, QByteArray &line)
+    {
+        line = m_buffer.sliced(m_pos, end - m_pos);
+        m_pos = end;
+        m_scan = end;
+        return true;
+    }
+
+    QFileDevice &m_device;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;  // the next line begins here
+    qsizetype m_scan = 0; // the bytes before this hold no line break of the next line
+    bool m_atEnd = false;
+    bool m_failed = false;
+};
+
+std::optional<QString> decodeLine(QByteArrayView bytes, CsvEncoding encoding)
+{
+    return encoding == CsvEncoding::Cp932 ? decodeCp932(bytes) : decodeUtf8(bytes);
+}
+
+} // namespace
+
+struct CsvReader::Private
+{
+    explicit Private(const QString &path) : path(path), file(path) {}
+
+    QString path;
+    QFile file;
+    std::unique_ptr<ByteLines> lines;
+    std::unique_ptr<RecordParser> parser;
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    bool bom = false;
+    QStringList header;
+    bool headerIsEmptyLine = false;
+    bool keptAny = false;
+    std::vector<int> pendingEmpty; // the lines of empty records not yet known to be before the end
+    QStringList held;              // a record read after them, with its line
+    int heldLine = 0;
+    bool holding = false;
+    QString error;
+
+    void fail(int line, const QString &message)
+    {
+        error = line > 0 ? u"%1:%2: %3"_s.arg(path).arg(line).arg(message) : u"%1: %2"_s.arg(path, message);
+    }
+    // The first line (from 1) that `encoding` does not decode, 0 for none; -1 on a read error.
+    int firstFailingLine(CsvEncoding encoding)
+    {
+        if (!file.seek(0))
+            return -1;
+        ByteLines source(file);
+        QByteArray line;
+        for (int number = 1; source.next(line); ++number) {
+            if (number == 1 && encoding == CsvEncoding::Utf8 && line.startsWith(utf8Bom))
+                line.remove(0, utf8Bom.size());
+            if (!decodeLine(line, encoding))
+                return number;
+        }
+        return source.failed() ? -1 : 0;
+    }
+};
+
+CsvReader::CsvReader(const QString &path) : d(std::make_unique<Private>(path)) {}
+
+CsvReader::~CsvReader() = default;
+
+bool CsvReader::open(CsvEncoding wanted)
+{
+    if (!d->file.open(QIODevice::ReadOnly)) {
+        d->fail(0, d->file.errorString());
+        return false;
+    }
+    // The encoding: Auto takes UTF-8 where every line is UTF-8, else CP932 where every line is.
+    if (wanted == CsvEncoding::Auto) {
+        const int utf8Line = d->firstFailingLine(CsvEncoding::Utf8);
+        const int cp932Line = utf8Line == 0 ? 0 : d->firstFailingLine(CsvEncoding::Cp932);
+        if (utf8Line < 0 || cp932Line < 0) {
+            d->fail(0, d->file.errorString());
+            return false;
+        }
+        if (utf8Line > 0 && cp932Line > 0) {
+            d->fail(std::max(utf8Line, cp932Line), u"neither UTF-8 nor CP932 text"_s);
+            return false;
+        }
+        wanted = utf8Line == 0 ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
+        if (!d->file.seek(0)) {
+            d->fail(0, d->file.errorString());
+            return false;
+        }
+    }
+    d->encoding = wanted;
+    d->lines = std::make_unique<ByteLines>(d->file);
+    d->parser = std::make_unique<RecordParser>([this, number = 0](QString &chunk) mutable {
+        if (!d->error.isEmpty())
+            return false;
+        QByteArray bytes;
+        if (!d->lines->next(bytes)) {
+            if (d->lines->failed())
+                d->fail(0, d->file.errorString());
+            return false;
+        }
+        ++number;
+        if (number == 1 && d->encoding == CsvEncoding::Utf8 && bytes.startsWith(utf8Bom)) {
+            bytes.remove(0, utf8Bom.size());
+            d->bom = true;
+        }
+        std::optional<QString> text = decodeLine(bytes, d->encoding);
+        if (!text) {
+            d->fail(number, d->encoding == CsvEncoding::Cp932 ? u"not CP932 text"_s : u"not UTF-8 text"_s);
+            return false;
+        }
+        chunk = std::move(*text);
+        return true;
+    });
+    int line = 0;
+    CsvError error;
+    switch (d->parser->next(d->header, line, d->headerIsEmptyLine, error)) {
+    case RecordParser::Result::Record:
+        break;
+    case RecordParser::Result::End:
+        if (d->error.isEmpty())
+            d->fail(1, u"empty file"_s);
+        return false;
+    case RecordParser::Result::Error:
+        if (d->error.isEmpty())
+            d->fail(error.line, error.message);
+        return false;
+    }
+    return d->error.isEmpty();
+}
+
+CsvEncoding CsvReader::encoding() const
+{
+    return d->encoding;
+}
+
+bool CsvReader::bom() const
+{
+    return d->bom;
+}
+
+const QStringList &CsvReader::header() const
+{
+    return d->header;
+}
+
+const QString &CsvReader::error() const
+{
+    return d->error;
+}
+
+bool CsvReader::next(QStringList &record, int &line)
+{
+    if (!d->error.isEmpty() || !d->parser)
+        return false;
+    // Empty lines are held back until a record follows them: those at the end are no records.
+    for (;;) {
+        if (!d->pendingEmpty.empty()) {
+            if (d->holding) {
+                record = QStringList(d->header.size(), QString());
+                line = d->pendingEmpty.front();
+                d->pendingEmpty.erase(d->pendingEmpty.begin());
+                return true;
+            }
+        } else if (d->holding) {
+            d->holding = false;
+            record = std::move(d->held);
+            line = d->heldLine;
+            return true;
+        }
+        QStringList fields;
+        int recordLine = 0;
+        bool emptyLine = false;
+        CsvError error;
+        switch (d->parser->next(fields, recordLine, emptyLine, error)) {
+        case RecordParser::Result::End:
+            if (d->error.isEmpty() && d->headerIsEmptyLine && !d->keptAny)
+                d->fail(1, u"empty file"_s);
+            return false;
+        case RecordParser::Result::Error:
+            if (d->error.isEmpty())
+                d->fail(error.line, error.message);
+            return false;
+        case RecordParser::Result::Record:
+            break;
+        }
+        if (fields.size() > d->header.size()) {
+            d->fail(recordLine, u"%1 fields, the header has %2"_s.arg(fields.size()).arg(d->header.size()));
+            return false;
+        }
+        if (emptyLine) {
+            d->pendingEmpty.push_back(recordLine);
+            continue;
+        }
+        while (fields.size() < d->header.size())
+            fields.append(QString());
+        d->keptAny = true;
+        d->held = std::move(fields);
+        d->heldLine = recordLine;
+        d->holding = true;
+    }
 }
 
 QString csvRecord(const QStringList &fields)

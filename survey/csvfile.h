@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -68,9 +69,9 @@ struct CsvTable
 // - A field that begins with a quote ends at the next single quote and may hold commas, doubled
 //   quotes and line breaks: "a,""b""<LF>c" is the field a,"b"<LF>c (CR LF stays CR LF). Only a
 //   comma or the end of the record may follow its closing quote.
-// - A record ends with CR LF or LF, or at the end of the text. A CR alone is a character. The
-//   empty lines at the end of the text are no records; any other empty line is a record of empty
-//   fields.
+// - A record ends with CR LF, LF or CR alone (as old Mac programs end lines), or at the end of the
+//   text; a line counts from each. The empty lines at the end of the text are no records; any
+//   other empty line is a record of empty fields.
 // - The first record is the header. A record with fewer fields than the header is filled up with
 //   empty fields (spreadsheets leave out empty cells at the end of a row); one with more is an
 //   error.
@@ -79,6 +80,35 @@ struct CsvTable
 // where the record begins), "text after a closing quote" and "not CSV text (a NUL character)".
 // The NUL catches UTF-16 files (which is what spreadsheets write as "Unicode text") read as UTF-8.
 std::variant<CsvTable, CsvError> parseCsv(QStringView text);
+
+// A CSV file read one record at a time, as parseCsv reads a whole text, so that a file of any size
+// takes the memory of one record. The encoding is decided as decodeCsv decides it (Auto by a first
+// pass over the bytes); a UTF-8 byte order mark is dropped. Errors are messages with the file's
+// path and the line: "survey.csv:12: unterminated quote", "survey.csv: No such file or directory".
+class CsvReader final
+{
+public:
+    explicit CsvReader(const QString &path);
+    ~CsvReader();
+    CsvReader(const CsvReader &) = delete;
+    CsvReader &operator=(const CsvReader &) = delete;
+
+    // Opens the file, settles its encoding and reads the header; false with error() set where it
+    // cannot.
+    bool open(CsvEncoding wanted);
+    CsvEncoding encoding() const;
+    bool bom() const;
+    const QStringList &header() const;
+
+    // The next record, filled up with empty fields to the header's size, and the line it begins
+    // on; false at the end of the file or on an error, which error() then says.
+    bool next(QStringList &record, int &line);
+    const QString &error() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 // One record as a line that parseCsv reads back as the same fields, ended with CR LF. A field is
 // quoted when it holds a comma, a quote, a CR or an LF, or begins or ends with a space; quotes in

@@ -7,11 +7,73 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace jsic {
+
+namespace {
+
+// Records read, coded and written together: enough to keep every core busy, few enough that
+// stopping is immediate and the memory stays flat.
+constexpr int batchSize = 256;
+
+std::filesystem::path fileSystemPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+// The same file, under whatever name (a hard link, a bind mount): device and inode, or the
+// Windows file index.
+bool isSameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(fileSystemPath(a), fileSystemPath(b), error);
+}
+
+bool holdsLetter(const QString &value)
+{
+    return std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+using Result = std::variant<QString, QString>;
+
+Result failure(const QString &message)
+{
+    return Result(std::in_place_index<1>, message);
+}
+
+// Computes the added fields of a batch, on as many threads as `added` asks.
+void addFields(const AddedColumns &added, const std::vector<QString> &values, const std::vector<int> &lines,
+               std::vector<QStringList> &fields)
+{
+    const size_t count = values.size();
+    fields.assign(count, {});
+    const auto work = [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k)
+            fields[k] = added.fields(values[k], lines[k]);
+    };
+    const size_t threads = added.threads > 0 ? static_cast<size_t>(added.threads)
+                                             : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (threads == 1 || count < 2) {
+        work(0, count);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    const size_t share = (count + threads - 1) / threads;
+    for (size_t t = 1; t < threads && t * share < count; ++t)
+        helpers.emplace_back(work, t * share, std::min(count, (t + 1) * share));
+    work(0, std::min(count, share));
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+} // namespace
 
 QString defaultOutputPath(const QString &inputPath, QStringView suffix)
 {
@@ -23,21 +85,29 @@ QString defaultOutputPath(const QString &inputPath, QStringView suffix)
 
 std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const FileCodingOptions &options)
 {
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly))
-        return u"%1: %2"_s.arg(path, input.errorString());
-    const QByteArray bytes = input.readAll();
+    CsvReader reader(path);
+    if (!reader.open(options.encoding))
+        return reader.error();
     SurveyFile file;
-    auto decoded = decodeCsv(bytes, options.encoding);
-    if (const auto *error = std::get_if<CsvError>(&decoded))
-        return u"%1:%2: %3"_s.arg(path).arg(error->line).arg(error->message);
-    file.text = std::move(std::get<CsvText>(decoded));
-    auto parsed = parseCsv(file.text.text);
-    if (const auto *error = std::get_if<CsvError>(&parsed))
-        return u"%1:%2: %3"_s.arg(path).arg(error->line).arg(error->message);
-    file.table = std::move(std::get<CsvTable>(parsed));
+    file.path = path;
+    file.encoding = reader.encoding();
+    file.header = reader.header();
+    std::vector<int> withWords(static_cast<size_t>(file.header.size()), 0);
+    QStringList record;
+    int line = 0;
+    while (reader.next(record, line)) {
+        ++file.records;
+        for (qsizetype c = 0; c < record.size(); ++c)
+            withWords[static_cast<size_t>(c)] += holdsLetter(record[c]);
+        if (file.preview.size() < SurveyFile::PreviewRecords)
+            file.preview.push_back(record);
+    }
+    if (!reader.error().isEmpty())
+        return reader.error();
+    for (int count : withWords)
+        file.wordShares.push_back(file.records == 0 ? 1.0 : double(count) / file.records);
 
-    const QStringList &header = file.table.header;
+    const QStringList &header = file.header;
     const QString quotedNames = u"「"_s + header.join(u"」「"_s) + u"」"_s;
     if (options.column.isEmpty()) {
         if (header.size() != 1)
@@ -49,13 +119,25 @@ std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const File
     }
     bool isNumber = false;
     const int number = options.column.toInt(&isNumber);
-    if (header.contains(options.column))
-        file.column = static_cast<int>(header.indexOf(options.column));
-    else if (isNumber && number >= 1 && number <= header.size())
+    if (const qsizetype first = header.indexOf(options.column); first >= 0) {
+        if (const qsizetype second = header.indexOf(options.column, first + 1); second >= 0)
+            return u"%1: two columns are named %2 (%3 and %4); name the one to code by its number"_s.arg(path)
+                .arg(options.column)
+                .arg(first + 1)
+                .arg(second + 1);
+        file.column = static_cast<int>(first);
+    } else if (isNumber && number >= 1 && number <= header.size()) {
         file.column = number - 1;
-    else
+    } else {
         return u"%1: no column %2; the columns are %3"_s.arg(path, options.column, quotedNames);
+    }
     return file;
+}
+
+bool holdsAnswers(const SurveyFile &file, int column)
+{
+    return column >= 0 && static_cast<size_t>(column) < file.wordShares.size() &&
+           file.wordShares[static_cast<size_t>(column)] >= LeastWordShare;
 }
 
 QString summaryLine(const FileCodingSummary &summary)
@@ -78,23 +160,19 @@ QStringList codedColumns(int top)
     return columns;
 }
 
-QStringList codeAnswer(const Suggester &suggester, const QString &answer, const FileCodingOptions &options,
-                       FileCodingSummary &summary)
+QStringList codeAnswer(const Suggester &suggester, const QString &answer, const FileCodingOptions &options)
 {
     const ClassificationTable &table = suggester.table();
     const Suggestions found = suggester.suggest(answer, std::max(options.top, 2));
     QStringList fields;
-    ++summary.records;
     if (found.candidates.empty()) {
-        ++summary.unmatched;
         fields << QString() << QString() << QString() << QString() << u"1"_s;
     } else {
         const Candidate &first = found.candidates.front();
-        const QStringView code = table.code(first.entry);
         const bool sure = found.lead >= options.threshold;
-        ++(sure ? summary.automatic : summary.toCheck);
-        fields << code.toString() << table.name(first.entry).toString() << QString::number(first.score, 'f', 3)
-               << QString::number(found.lead, 'f', 3) << (sure ? QString() : u"1"_s);
+        fields << table.code(first.entry).toString() << table.name(first.entry).toString()
+               << QString::number(first.score, 'f', 3) << QString::number(found.lead, 'f', 3)
+               << (sure ? QString() : u"1"_s);
     }
     for (int k = 1; k < options.top; ++k)
         fields << (static_cast<size_t>(k) < found.candidates.size()
@@ -103,50 +181,107 @@ QStringList codeAnswer(const Suggester &suggester, const QString &answer, const 
     return fields;
 }
 
-std::variant<QString, QString> writeWithAddedColumns(const QString &inputPath, const SurveyFile &file,
-                                                     const FileCodingOptions &options, QStringView suffix,
-                                                     const QStringList &header,
-                                                     const std::function<QStringList(const QString &)> &fields,
+std::variant<QString, QString> writeWithAddedColumns(const SurveyFile &file, const FileCodingOptions &options,
+                                                     QStringView suffix, const AddedColumns &added,
                                                      const std::function<bool(int, int)> &progress)
 {
-    using Result = std::variant<QString, QString>;
-    const auto failure = [](const QString &message) { return Result(std::in_place_index<1>, message); };
-    const QString outputPath = options.output.isEmpty() ? defaultOutputPath(inputPath, suffix) : options.output;
-    const QFileInfo output(outputPath);
-    if (output.exists() && QFileInfo(inputPath).canonicalFilePath() == output.canonicalFilePath())
+    const QString outputPath = options.output.isEmpty() ? defaultOutputPath(file.path, suffix) : options.output;
+    if (QFileInfo::exists(outputPath) && isSameFile(file.path, outputPath))
         return failure(u"%1: the output would replace the input"_s.arg(outputPath));
-    if (output.exists() && !options.force)
+    if (QFileInfo::exists(outputPath) && !options.force)
         return failure(u"%1 exists; --force replaces it"_s.arg(outputPath));
 
-    QSaveFile save(outputPath);
-    if (!save.open(QIODevice::WriteOnly))
-        return failure(u"%1: %2"_s.arg(outputPath, save.errorString()));
-    TableWriter writer(save, TableFormat::Csv);
-    save.write("\xEF\xBB\xBF");
-    writer.write(file.table.header + header);
-    const int total = static_cast<int>(file.table.records.size());
-    for (int r = 0; r < total; ++r) {
-        const QStringList &record = file.table.records[static_cast<size_t>(r)];
-        writer.write(record + fields(file.column < record.size() ? record[file.column] : QString()));
-        if (progress && !progress(r + 1, total)) {
-            save.cancelWriting();
-            return failure(u"cancelled; nothing written"_s);
+    CsvReader reader(file.path);
+    if (!reader.open(file.encoding))
+        return failure(reader.error());
+    // Removed, whatever happens, until it becomes the output; where the system can (Linux), it has
+    // no name until then, so that not even a kill leaves it behind.
+    QTemporaryFile temporary(outputPath + u".XXXXXX"_s);
+    if (!temporary.open())
+        return failure(u"%1: %2"_s.arg(outputPath, temporary.errorString()));
+    const auto writeFault = [&] { return failure(u"%1: %2"_s.arg(outputPath, temporary.errorString())); };
+    TableWriter writer(temporary, TableFormat::Csv);
+    temporary.write("\xEF\xBB\xBF");
+    writer.write(reader.header() + added.header);
+
+    std::vector<QStringList> records;
+    std::vector<QString> values;
+    std::vector<int> lines;
+    std::vector<QStringList> fields;
+    int done = 0;
+    for (bool more = true; more;) {
+        records.clear();
+        values.clear();
+        lines.clear();
+        QStringList record;
+        int line = 0;
+        while (records.size() < batchSize && (more = reader.next(record, line))) {
+            values.push_back(file.column < record.size() ? record[file.column] : QString());
+            lines.push_back(line);
+            records.push_back(std::move(record));
         }
+        addFields(added, values, lines, fields);
+        for (size_t k = 0; k < records.size(); ++k) {
+            writer.write(records[k] + fields[k]);
+            if (added.written)
+                added.written(fields[k]);
+            if (progress && !progress(++done, file.records))
+                return failure(u"cancelled; nothing written"_s);
+        }
+        if (writer.failed() || !temporary.flush())
+            return writeFault();
     }
-    if (!save.commit())
-        return failure(u"%1: %2"_s.arg(outputPath, save.errorString()));
+    if (!reader.error().isEmpty())
+        return failure(reader.error());
+
+    if (!temporary.setPermissions(QFile::permissions(file.path)))
+        return writeFault();
+    if (options.force) {
+        // Where the system made the file without a name, asking for its name gives it one.
+        const QString name = temporary.fileName();
+        temporary.close();
+        std::error_code error;
+        std::filesystem::rename(fileSystemPath(name), fileSystemPath(outputPath), error);
+        if (error)
+            return failure(u"%1: %2"_s.arg(outputPath, QString::fromStdString(error.message())));
+    } else if (!temporary.rename(outputPath)) {
+        // Another run, or another program, made the output meanwhile.
+        if (QFileInfo::exists(outputPath))
+            return failure(u"%1 exists; --force replaces it"_s.arg(outputPath));
+        return writeFault();
+    }
+    temporary.setAutoRemove(false);
     return Result(std::in_place_index<0>, outputPath);
 }
 
-std::variant<FileCodingSummary, QString> codeSurveyFile(const QString &inputPath, const SurveyFile &file,
-                                                        const Suggester &suggester, const FileCodingOptions &options,
+std::variant<FileCodingSummary, QString> codeSurveyFile(const SurveyFile &file, const Suggester &suggester,
+                                                        const FileCodingOptions &options,
                                                         const std::function<bool(int, int)> &progress)
 {
+    if (!holdsAnswers(file, file.column)) {
+        const double share = file.column >= 0 ? file.wordShares[static_cast<size_t>(file.column)] : 0;
+        return u"%1: column %2 「%3」 holds no answers to code: %4% of its values have words, the rest are "
+               u"numbers, codes or empty"_s.arg(file.path)
+                   .arg(file.column + 1)
+                   .arg(file.header.value(file.column))
+                   .arg(100 * share, 0, 'f', 0);
+    }
     FileCodingSummary summary;
-    summary.encoding = file.text.encoding;
-    const auto written = writeWithAddedColumns(
-        inputPath, file, options, u".coded.csv", codedColumns(options.top),
-        [&](const QString &answer) { return codeAnswer(suggester, answer, options, summary); }, progress);
+    summary.encoding = file.encoding;
+    AddedColumns added;
+    added.header = codedColumns(options.top);
+    added.fields = [&](const QString &answer, int) { return codeAnswer(suggester, answer, options); };
+    added.threads = options.threads;
+    added.written = [&summary](const QStringList &fields) {
+        ++summary.records;
+        if (fields[0].isEmpty())
+            ++summary.unmatched;
+        else if (fields[4].isEmpty())
+            ++summary.automatic;
+        else
+            ++summary.toCheck;
+    };
+    const auto written = writeWithAddedColumns(file, options, u".coded.csv", added, progress);
     if (written.index() == 1)
         return std::get<1>(written);
     summary.output = std::get<0>(written);

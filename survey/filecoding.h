@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 #include <variant>
+#include <vector>
 
 namespace jsic {
 
@@ -25,6 +25,7 @@ struct FileCodingOptions
     CsvEncoding encoding = CsvEncoding::Auto;
     double threshold = DefaultAutomaticLead; // the least lead of the first candidate coded automatically
     int top = 3;                             // candidates per record, the first included
+    int threads = 0;                         // threads that code at once; 0: one per core
 };
 
 struct FileCodingSummary
@@ -37,34 +38,54 @@ struct FileCodingSummary
     QString output;
 };
 
-// A file read and ready to code: its table and the column chosen.
+// A file read once through and ready to code: what it holds, without its records, which are read
+// again as they are coded.
 struct SurveyFile
 {
-    CsvText text;
-    CsvTable table;
+    static constexpr int PreviewRecords = 10;
+
+    QString path;
+    CsvEncoding encoding = CsvEncoding::Utf8; // the one it was read in
+    QStringList header;
     int column = -1;
+    int records = 0;
+    std::vector<QStringList> preview; // the first records, at most PreviewRecords
+    // Each column's share of records whose value holds a letter (kana, ideographs, Latin): a column
+    // of answers is mostly words, one of numbers, codes or blanks is not.
+    std::vector<double> wordShares;
 };
 
-// Reads and parses `path` and picks the column: by header name, by number (from 1), or without a
+// Reads `path` through and picks the column: by header name, by number (from 1), or without a
 // name the only one. Errors say what is wrong: a file that cannot be read, neither encoding, a
-// malformed record with its line, an unknown column or, for a file of several columns and no
-// name, the header names to choose from.
+// malformed record with its line, an unknown column, a name that two columns have or, for a file
+// of several columns and no name, the header names to choose from.
 std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const FileCodingOptions &options);
 
-// The added columns' header names, for `top` candidates.
+// A column holds answers to code where at least half its values hold a letter.
+constexpr double LeastWordShare = 0.5;
+bool holdsAnswers(const SurveyFile &file, int column);
+
+// The added columns' header names, for `top` candidates: the code and name of the first, its score,
+// the lead, 要確認, then each further candidate's code (候補2, ...).
 QStringList codedColumns(int top);
 
-// The fields added to one record for `answer`.
-QStringList codeAnswer(const Suggester &suggester, const QString &answer, const FileCodingOptions &options,
-                       FileCodingSummary &summary);
+// The fields added to one record for `answer`. Safe to call from several threads at once.
+QStringList codeAnswer(const Suggester &suggester, const QString &answer, const FileCodingOptions &options);
 
 // Codes `file` and writes the output: UTF-8 with a BOM, CR LF, every record once and in order with
-// its fields as they were, then the added columns. The output is written to a temporary file in
-// its folder and renamed into place when complete; `progress` is told of every record done and
-// may stop the run by returning false, which leaves nothing written. An existing output is kept
-// unless options.force; the input is never written to. Returns the summary, or an error.
-std::variant<FileCodingSummary, QString> codeSurveyFile(const QString &inputPath, const SurveyFile &file,
-                                                        const Suggester &suggester, const FileCodingOptions &options,
+// its fields as they were, then the added columns. The records are read, coded (on every core,
+// unless options.threads says otherwise) and written in order, a few hundred at a time, so the memory does not grow
+// with the file.
+//
+// The output is written to a temporary file beside it ("out.csv.XXXXXX") and renamed into place
+// when complete, with the input's permission bits; `progress` is told of the records done and
+// may stop the run by returning false, which leaves nothing written, as does any fault (a write
+// error stops the run at once). An existing output is kept unless options.force, also one that
+// appears while the run goes on; the input is never written to, under whatever name it is reached.
+// A column that does not hold answers (see holdsAnswers) is refused. Returns the summary, or an
+// error.
+std::variant<FileCodingSummary, QString> codeSurveyFile(const SurveyFile &file, const Suggester &suggester,
+                                                        const FileCodingOptions &options,
                                                         const std::function<bool(int done, int total)> &progress = {});
 
 // "314 records: 250 coded automatically (80%), 60 to be checked, 4 with nothing matched; written to
@@ -75,13 +96,21 @@ QString summaryLine(const FileCodingSummary &summary);
 // another `suffix`: "answers.converted.csv").
 QString defaultOutputPath(const QString &inputPath, QStringView suffix = u".coded.csv");
 
-// Writes `file` again with columns added to every record, as codeSurveyFile does (its guarantees
-// hold): `header` names the added columns, `fields` gives a record's added fields for the value of
-// its chosen column. Returns the output's path, or an error.
-std::variant<QString, QString> writeWithAddedColumns(const QString &inputPath, const SurveyFile &file,
-                                                     const FileCodingOptions &options, QStringView suffix,
-                                                     const QStringList &header,
-                                                     const std::function<QStringList(const QString &)> &fields,
+// Columns added to every record of a file, as codeSurveyFile adds them (its guarantees hold).
+struct AddedColumns
+{
+    QStringList header;
+    // A record's added fields, for the value of its chosen column and the line the record begins
+    // on. With more than one thread, it is called from several at once.
+    std::function<QStringList(const QString &value, int line)> fields;
+    int threads = 1; // 0: one per core
+    // Told of each record's added fields, in order, on the calling thread.
+    std::function<void(const QStringList &added)> written;
+};
+
+// Writes `file` again with `added` columns. Returns the output's path, or an error.
+std::variant<QString, QString> writeWithAddedColumns(const SurveyFile &file, const FileCodingOptions &options,
+                                                     QStringView suffix, const AddedColumns &added,
                                                      const std::function<bool(int done, int total)> &progress = {});
 
 } // namespace jsic

@@ -196,8 +196,12 @@ void TestCsvFile::readsFields_data()
         << Records{{u"1"_s, u"2"_s}, {u""_s, u""_s}, {u"3"_s, u"4"_s}} << Lines{2, 3, 4};
     QTest::newRow("empty lines at the end are no records") << QByteArray("a\nx\n\n\"\"\n\r\n\n") << QStringList{u"a"_s}
                                                            << Records{{u"x"_s}, {u""_s}, {u""_s}} << Lines{2, 3, 4};
-    QTest::newRow("CR alone is a character") << QByteArray("a,b\nx\ry,\"z\r\"\n") << QStringList{u"a"_s, u"b"_s}
-                                             << Records{{u"x\ry"_s, u"z\r"_s}} << Lines{2};
+    // Once read as a single header of every line, with no record.
+    QTest::newRow("CR alone ends a line") << QByteArray("a,b\r1,2\r3,4\r") << QStringList{u"a"_s, u"b"_s}
+                                          << Records{{u"1"_s, u"2"_s}, {u"3"_s, u"4"_s}} << Lines{2, 3};
+    QTest::newRow("CR alone in quotes is a character and a line")
+        << QByteArray("a,b\nx,\"z\ry\"\n5,6\n") << QStringList{u"a"_s, u"b"_s}
+        << Records{{u"x"_s, u"z\ry"_s}, {u"5"_s, u"6"_s}} << Lines{2, 4};
     QTest::newRow("BOM dropped") << QByteArray("\xEF\xBB\xBF\"a\",b\n1,2\n") << QStringList{u"a"_s, u"b"_s}
                                  << Records{{u"1"_s, u"2"_s}} << Lines{2};
     QTest::newRow("UTF-8 Japanese") << QByteArray("業種,コード\r\nラーメン屋,5611\r\n")
@@ -249,7 +253,8 @@ void TestCsvFile::refusesText_data()
     QTest::newRow("space after a closing quote") << u"a\n\"x\" \n"_s << 2 << u"text after a closing quote"_s;
     QTest::newRow("text after a closing quote, on the field's second line")
         << u"a\n\"x\ny\"z\n"_s << 3 << u"text after a closing quote"_s;
-    QTest::newRow("CR alone after a closing quote") << u"a\n\"x\"\ry\n"_s << 2 << u"text after a closing quote"_s;
+    QTest::newRow("text after a closing quote, after CR alone")
+        << u"a\r\"x\ry\"z\r"_s << 3 << u"text after a closing quote"_s;
     QTest::newRow("NUL") << u"a\nb"_s + nul + u"c\n"_s << 2 << u"not CSV text (a NUL character)"_s;
     QTest::newRow("NUL in quotes") << u"a\n\"\n"_s + nul + u"\"\n"_s << 3 << u"not CSV text (a NUL character)"_s;
     QTest::newRow("NUL after a closing quote") << u"a\n\"x\""_s + nul << 2 << u"not CSV text (a NUL character)"_s;

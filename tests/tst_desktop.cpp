@@ -46,6 +46,8 @@ private Q_SLOTS:
     void stagesAnInstall();
     void readsTheCommandLine_data();
     void readsTheCommandLine();
+    void stopsOnASignal();
+    void failsOnAFullOutput();
 };
 
 void TestDesktop::stagesAnInstall()
@@ -54,8 +56,9 @@ void TestDesktop::stagesAnInstall()
     QVERIFY(stage.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DESTDIR"_s, stage.path());
-    const Run install = run(QStringLiteral(JSIC_CMAKE_COMMAND),
-                            {u"--install"_s, QStringLiteral(JSIC_BUILD_DIR), u"--prefix"_s, u"/opt/jsic"_s}, environment);
+    const Run install =
+        run(QStringLiteral(JSIC_CMAKE_COMMAND),
+            {u"--install"_s, QStringLiteral(JSIC_BUILD_DIR), u"--prefix"_s, u"/opt/jsic"_s}, environment);
     QVERIFY2(install.exitCode == 0, qPrintable(install.errors));
 
     const QString id = QStringLiteral(JSIC_APP_ID);
@@ -102,14 +105,15 @@ void TestDesktop::readsTheCommandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("output");      // a pattern for standard output
-    QTest::addColumn<QString>("errors");      // a pattern for standard error
+    QTest::addColumn<QString>("output"); // a pattern for standard output
+    QTest::addColumn<QString>("errors"); // a pattern for standard error
 
     QTest::newRow("version") << QStringList{u"--version"_s} << 0 << u"^jsic-browser \\d+\\.\\d+\\n$"_s << u"^$"_s;
     QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"^Usage: jsic-browser \\[options\\]\\n.*--version"_s
                           << u"^$"_s;
-    QTest::newRow("unknown option") << QStringList{u"--colour"_s} << 2 << u"^$"_s
-                                    << u"^jsic-browser: Unknown option 'colour'\\.\\nUsage: jsic-browser \\[options\\]\\n$"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"--colour"_s} << 2 << u"^$"_s
+        << u"^jsic-browser: Unknown option 'colour'\\.\\nUsage: jsic-browser \\[options\\]\\n$"_s;
     // One line out for every line in; a line that is no old code is kept, and named.
     QTest::newRow("convert, one line per input line")
         << QStringList{u"convert"_s, QStringLiteral(JSIC_FIXTURES_DIR "/previous-codes.txt")} << 0
@@ -121,8 +125,15 @@ void TestDesktop::readsTheCommandLine_data()
            u"line 3: not a code of the previous revision; kept as it is\\n$"_s;
     QTest::newRow("code, a file that is not there") << QStringList{u"code"_s, u"/nonexistent/answers.csv"_s} << 1
                                                     << u"^$"_s << u"^jsic-browser code: /nonexistent/answers.csv: "_s;
-    QTest::newRow("suggest, --top out of range") << QStringList{u"suggest"_s, u"--top"_s, u"21"_s} << 2 << u"^$"_s
-                                                 << u"--top takes a number from 1 to 20"_s;
+    QTest::newRow("convert, an unknown encoding")
+        << QStringList{u"convert"_s, u"--encoding"_s, u"latin1"_s} << 2 << u"^$"_s
+        << u"--encoding takes auto, utf-8 or cp932, not 'latin1'"_s;
+    QTest::newRow("convert, --output without a CSV file")
+        << QStringList{u"convert"_s, u"--output"_s, u"out.csv"_s} << 2 << u"^$"_s << u"are for a CSV file"_s;
+    QTest::newRow("code, --threshold nan") << QStringList{u"code"_s, u"--threshold"_s, u"nan"_s, u"in.csv"_s} << 2
+                                           << u"^$"_s << u"--threshold takes a number of 0 or more, not 'nan'"_s;
+    QTest::newRow("suggest, --top out of range")
+        << QStringList{u"suggest"_s, u"--top"_s, u"21"_s} << 2 << u"^$"_s << u"--top takes a number from 1 to 20"_s;
 }
 
 // Without a display: QT_QPA_PLATFORM unset and DISPLAY empty.
@@ -144,6 +155,43 @@ void TestDesktop::readsTheCommandLine()
     };
     QVERIFY2(matches(result.output, output), qPrintable(result.output));
     QVERIFY2(matches(result.errors, errors), qPrintable(result.errors));
+}
+
+// Ctrl+C or a SIGTERM while a file is coded: the run stops, and leaves neither an output nor its
+// temporary file.
+void TestDesktop::stopsOnASignal()
+{
+    const QTemporaryDir dir;
+    QFile input(dir.filePath(u"in.csv"_s));
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    input.write("事業\n");
+    for (int k = 0; k < 40000; ++k)
+        input.write("ラーメン屋を営んでいます\n");
+    input.close();
+    QProcess process;
+    process.start(QStringLiteral(JSIC_PROGRAM_PATH), {u"code"_s, input.fileName()});
+    QVERIFY(process.waitForStarted());
+    // Under way: the file is read, and coding it takes seconds.
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += process.readAllStandardError()).contains("read as UTF-8"), 30000);
+    QTest::qWait(500);
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + 15);
+    QVERIFY(QString::fromUtf8(errors + process.readAllStandardError()).contains(u"interrupted; nothing written"_s));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"in.csv"_s});
+}
+
+// A write that fails on standard output is a failure, not a success.
+void TestDesktop::failsOnAFullOutput()
+{
+    QProcess process;
+    process.setStandardOutputFile(u"/dev/full"_s);
+    process.start(QStringLiteral(JSIC_PROGRAM_PATH),
+                  {u"convert"_s, QStringLiteral(JSIC_FIXTURES_DIR "/previous-codes.txt")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDesktop)

@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <filesystem>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -37,7 +43,7 @@ std::variant<jsic::FileCodingSummary, QString> codeFile(const QString &path, con
     auto read = jsic::readSurveyFile(path, options);
     if (const QString *error = std::get_if<QString>(&read))
         return *error;
-    return jsic::codeSurveyFile(path, std::get<jsic::SurveyFile>(read), suggester(), options, progress);
+    return jsic::codeSurveyFile(std::get<jsic::SurveyFile>(read), suggester(), options, progress);
 }
 
 } // namespace
@@ -54,12 +60,21 @@ private Q_SLOTS:
     void refusesBeforeWriting();
     void replacesOnlyWhenForced();
     void writesNothingWhenStopped();
+    void keepsTheOrderOnEveryCore();
+    void guardsTheInput();
+    void keepsAnOutputMadeMeanwhile();
+#ifdef Q_OS_UNIX
+    void stopsAtAWriteError();
+#endif
     void namesTheOutput_data();
     void namesTheOutput();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const
+    {
+        return m_dir->filePath(name);
+    }
 };
 
 void TestFileCoding::init()
@@ -91,6 +106,9 @@ void TestFileCoding::keepsEveryRecord_data()
     QTest::newRow("one column, taken without naming it")
         << QByteArray("事業\nラーメン屋\n") << QString() << QList<QStringList>{{u"ラーメン屋"_s}}
         << QStringList{u"7624"_s};
+    // Once "0 records", every line taken for the header.
+    QTest::newRow("CR alone ends the lines") << QByteArray("no,事業の内容\r1,ラーメン屋\r2,歯医者\r") << u"2"_s << plain
+                                             << QStringList{u"7624"_s, u"8331"_s};
 }
 
 void TestFileCoding::keepsEveryRecord()
@@ -145,6 +163,13 @@ void TestFileCoding::refusesBeforeWriting_data()
         << QByteArray("a,b\n1,2\n") << QString() << u"2 columns; name the one"_s;
     QTest::newRow("not CSV (UTF-16)") << QByteArray("a\0,\0b\0\n\0", 8) << u"a"_s << u"in.csv:1: not CSV text"_s;
     QTest::newRow("neither encoding") << QByteArray("a\n\x81\x20\xFF\n") << u"a"_s << u"in.csv:2:"_s;
+    // Once coded anyway: "1" became 2311 銅第１次製錬.
+    QTest::newRow("a column of numbers") << QByteArray("番号,氏名\n1,山田\n2,\n3,\n") << u"番号"_s
+                                         << u"column 1 「番号」 holds no answers"_s;
+    QTest::newRow("a column mostly empty")
+        << QByteArray("事業\nラーメン屋\n\"\"\n\"\"\n") << QString() << u"holds no answers"_s;
+    QTest::newRow("a name two columns have")
+        << QByteArray("事業,事業\na,b\n") << u"事業"_s << u"two columns are named 事業 (1 and 2)"_s;
 }
 
 void TestFileCoding::refusesBeforeWriting()
@@ -198,6 +223,104 @@ void TestFileCoding::writesNothingWhenStopped()
     QVERIFY(std::holds_alternative<QString>(result));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"in.csv"_s});
 }
+
+// Many records, coded on every core: the output keeps the input's order, each record with the
+// codes it gets alone.
+void TestFileCoding::keepsTheOrderOnEveryCore()
+{
+    const QStringList answers{u"ラーメン屋"_s,   u"歯医者"_s, u"居酒屋"_s, u"コンビニ"_s, u"不動産の仲介"_s,
+                              u"自動車の修理"_s, u"美容室"_s, u"学習塾"_s, u"タクシー"_s, u"パン屋"_s};
+    QByteArray input("番号,事業\n");
+    const int count = 700; // more than two batches
+    for (int k = 0; k < count; ++k)
+        input += QByteArray::number(k) + ',' + answers[k % answers.size()].toUtf8() + '\n';
+    writeFile(path(u"in.csv"_s), input);
+    jsic::FileCodingOptions options;
+    options.column = u"事業"_s;
+    const auto result = codeFile(path(u"in.csv"_s), options);
+    QVERIFY(std::holds_alternative<jsic::FileCodingSummary>(result));
+    const auto parsed = jsic::parseCsv(QString::fromUtf8(readFile(path(u"in.coded.csv"_s)).sliced(3)));
+    const jsic::CsvTable &table = std::get<jsic::CsvTable>(parsed);
+    QCOMPARE(table.records.size(), static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const QStringList &fields = table.records[static_cast<size_t>(k)];
+        QCOMPARE(fields[0], QString::number(k));
+        QCOMPARE(fields.sliced(2), jsic::codeAnswer(suggester(), answers[k % answers.size()], options));
+    }
+}
+
+// The input is never replaced, even through another name for the same file; a new output takes the
+// input's permission bits.
+void TestFileCoding::guardsTheInput()
+{
+    const QByteArray input("事業\nラーメン屋\n");
+    writeFile(path(u"in.csv"_s), input);
+    QVERIFY(QFile::setPermissions(path(u"in.csv"_s), QFile::ReadOwner | QFile::WriteOwner));
+    // Where a test cannot mount, a hard link is the same file under another name.
+    if (!QFile::link(path(u"in.csv"_s), path(u"alias.csv"_s))) {
+        std::error_code error;
+        std::filesystem::create_hard_link(path(u"in.csv"_s).toStdU16String(), path(u"alias.csv"_s).toStdU16String(),
+                                          error);
+        QVERIFY2(!error, error.message().c_str());
+    }
+    jsic::FileCodingOptions options;
+    options.force = true;
+    options.output = path(u"alias.csv"_s);
+    const auto refused = codeFile(path(u"in.csv"_s), options);
+    QVERIFY(std::get<QString>(refused).contains(u"would replace the input"_s));
+    QCOMPARE(readFile(path(u"in.csv"_s)), input);
+
+    options.output.clear();
+    QVERIFY(std::holds_alternative<jsic::FileCodingSummary>(codeFile(path(u"in.csv"_s), options)));
+#ifndef Q_OS_WIN
+    QCOMPARE(QFile::permissions(path(u"in.coded.csv"_s)), QFile::permissions(path(u"in.csv"_s)));
+    QVERIFY(!(QFile::permissions(path(u"in.coded.csv"_s)) & (QFile::ReadGroup | QFile::ReadOther)));
+#endif
+}
+
+// An output that another run makes while this one codes is kept: this run fails and leaves nothing.
+void TestFileCoding::keepsAnOutputMadeMeanwhile()
+{
+    QByteArray input("事業\n");
+    for (int k = 0; k < 20; ++k)
+        input += "ラーメン屋\n";
+    writeFile(path(u"in.csv"_s), input);
+    const auto result = codeFile(path(u"in.csv"_s), {}, [this](int done, int) {
+        if (done == 5)
+            writeFile(path(u"in.coded.csv"_s), "the other run's");
+        return true;
+    });
+    QVERIFY(std::get<QString>(result).contains(u"exists; --force replaces it"_s));
+    QCOMPARE(readFile(path(u"in.coded.csv"_s)), QByteArray("the other run's"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"in.coded.csv"_s, u"in.csv"_s}));
+}
+
+#ifdef Q_OS_UNIX
+// A write that fails (here the file size limit, as a full disk would) stops the run at once and
+// leaves nothing behind.
+void TestFileCoding::stopsAtAWriteError()
+{
+    QByteArray input("事業\n");
+    for (int k = 0; k < 3000; ++k)
+        input += "ラーメン屋を営んでいます、お店は駅前にあります\n";
+    writeFile(path(u"in.csv"_s), input);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    int seen = 0;
+    const auto result = codeFile(path(u"in.csv"_s), {}, [&seen](int done, int) {
+        seen = done;
+        return true;
+    });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(std::holds_alternative<QString>(result));
+    QVERIFY2(seen < 1500, qPrintable(QString::number(seen)));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"in.csv"_s});
+}
+#endif
 
 void TestFileCoding::namesTheOutput_data()
 {

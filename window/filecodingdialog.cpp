@@ -79,6 +79,7 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
 
     m_preview = named(new QTableWidget(this), u"Preview"_s, u"ファイルの先頭"_s);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_preview->setTabKeyNavigation(false); // Tab moves on to the next control, not through the cells
     m_preview->setWordWrap(false);
     m_preview->horizontalHeader()->setStretchLastSection(true);
     m_preview->verticalHeader()->hide();
@@ -108,7 +109,7 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(u"ファイルの先頭（%1 件まで）"_s.arg(PreviewRecords), this));
+    layout->addWidget(new QLabel(u"ファイルの先頭（%1 件まで）"_s.arg(jsic::SurveyFile::PreviewRecords), this));
     layout->addWidget(m_preview, 1);
     layout->addWidget(m_progress);
     layout->addWidget(m_status);
@@ -172,21 +173,31 @@ bool FileCodingDialog::load()
         return false;
     }
     m_file = std::make_unique<jsic::SurveyFile>(std::move(std::get<jsic::SurveyFile>(read)));
-    const jsic::CsvTable &table = m_file->table;
-    m_preview->setColumnCount(static_cast<int>(table.header.size()));
-    m_preview->setHorizontalHeaderLabels(table.header);
-    const int shown = static_cast<int>(std::min<size_t>(table.records.size(), PreviewRecords));
-    m_preview->setRowCount(shown);
-    for (int r = 0; r < shown; ++r) {
-        const QStringList &record = table.records[static_cast<size_t>(r)];
+    const jsic::SurveyFile &file = *m_file;
+    m_preview->setColumnCount(static_cast<int>(file.header.size()));
+    m_preview->setHorizontalHeaderLabels(file.header);
+    m_preview->setRowCount(static_cast<int>(file.preview.size()));
+    for (size_t r = 0; r < file.preview.size(); ++r) {
+        const QStringList &record = file.preview[r];
         for (qsizetype c = 0; c < record.size(); ++c)
-            m_preview->setItem(r, static_cast<int>(c), new QTableWidgetItem(record[c]));
+            m_preview->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(record[c]));
     }
-    m_column->addItems(table.header);
-    m_column->setCurrentIndex(likelyColumn(table.header));
+    // Only the columns that hold answers are offered: one of numbers, codes or blanks is not.
+    QStringList offered;
+    for (qsizetype c = 0; c < file.header.size(); ++c) {
+        if (jsic::holdsAnswers(file, static_cast<int>(c))) {
+            m_column->addItem(file.header[c], static_cast<int>(c));
+            offered.append(file.header[c]);
+        }
+    }
+    if (offered.isEmpty()) {
+        m_status->setText(u"事業の内容を書いた列がありません。どの列も、値の半分以上が数字、コードまたは空欄です。"_s);
+        return false;
+    }
+    m_column->setCurrentIndex(likelyColumn(offered));
     m_output->setText(jsic::defaultOutputPath(m_loadedPath));
-    m_status->setText(u"%1 件（%2）"_s.arg(table.records.size())
-                          .arg(m_file->text.encoding == jsic::CsvEncoding::Cp932 ? u"Shift_JIS"_s : u"UTF-8"_s));
+    m_status->setText(u"%1 件（%2）"_s.arg(file.records)
+                          .arg(file.encoding == jsic::CsvEncoding::Cp932 ? u"Shift_JIS"_s : u"UTF-8"_s));
     m_run->setEnabled(true);
     return true;
 }
@@ -198,12 +209,11 @@ void FileCodingDialog::run()
     jsic::FileCodingOptions options;
     options.output = m_output->text();
     options.force = m_force->isChecked();
-    m_file->column = m_column->currentIndex();
+    m_file->column = m_column->currentData().toInt();
     const jsic::Suggester &suggester = m_suggester();
-    const QString input = m_loadedPath;
     m_cancel = false;
     m_done = 0;
-    m_progress->setRange(0, static_cast<int>(m_file->table.records.size()));
+    m_progress->setRange(0, m_file->records);
     m_progress->setValue(0);
     m_status->setText(u"符号化しています…"_s);
     setRunning(true);
@@ -212,8 +222,8 @@ void FileCodingDialog::run()
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] { m_progress->setValue(m_done); });
     timer->start(100);
-    m_worker = QThread::create([this, input, options, &suggester, timer] {
-        const auto coded = jsic::codeSurveyFile(input, *m_file, suggester, options, [this](int done, int) {
+    m_worker = QThread::create([this, options, &suggester, timer] {
+        const auto coded = jsic::codeSurveyFile(*m_file, suggester, options, [this](int done, int) {
             m_done = done;
             return !m_cancel;
         });

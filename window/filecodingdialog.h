@@ -31,9 +31,6 @@ class FileCodingDialog final : public QDialog
     Q_OBJECT
 
 public:
-    // The records shown before coding.
-    static constexpr int PreviewRecords = 10;
-
     FileCodingDialog(std::function<const jsic::Suggester &()> suggester, QWidget *parent = nullptr);
     ~FileCodingDialog() override;
 
