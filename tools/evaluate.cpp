@@ -2,12 +2,16 @@
 // five, by kind of query and by part of the set (tuned on, held out), on the project's query set
 // and on queries made from the content's own ○ examples with variants applied.
 //
-//   jsic-evaluate eval/queries.tsv                 the table
+//   jsic-evaluate eval/queries.tsv [eval/survey.tsv eval/checks.tsv]   the tables
+//
+// A file of three fields a line (check, kind, answer, expectation) holds checks instead: see
+// printChecks.
 //   jsic-evaluate --misses held eval/queries.tsv   also each query of that part not right first
 //   jsic-evaluate --dump DIR eval/queries.tsv      the indexed phrases and the queries' terms, as
 //                                                  TSV, for comparing with another ranking
 
 #include "builtin.h"
+#include "candidatepolicy.h"
 #include "classificationtable.h"
 #include "descriptionblocks.h"
 #include "suggester.h"
@@ -15,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QStringList>
@@ -32,6 +37,7 @@ struct Query
     QString kind;
     QString text;
     QStringList codes;
+    QString writer; // of a survey set's answer
 };
 
 struct Tally
@@ -134,11 +140,16 @@ std::vector<Query> readQueries(const QString &path)
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QStringList fields = line.split(u'\t');
-        if (fields.size() != 4) {
-            std::fprintf(stderr, "jsic-evaluate: %s:%d: 4 fields expected\n", qPrintable(path), number);
+        // The query set: split, kind, query, codes; a survey set: split, writer, kind, answer,
+        // codes, evidence.
+        if (fields.size() == 4) {
+            queries.push_back({fields[0], fields[1], fields[2], fields[3].split(u','), {}});
+        } else if (fields.size() == 6) {
+            queries.push_back({fields[0], fields[2], fields[3], fields[4].split(u','), fields[1]});
+        } else {
+            std::fprintf(stderr, "jsic-evaluate: %s:%d: 4 or 6 fields expected\n", qPrintable(path), number);
             std::exit(1);
         }
-        queries.push_back({fields[0], fields[1], fields[2], fields[3].split(u',')});
     }
     return queries;
 }
@@ -208,12 +219,108 @@ std::vector<Query> exampleQueries(const jsic::ClassificationTable &table)
             text = u"うちは"_s + text + u"をやっています"_s;
             break;
         }
-        queries.push_back({u"examples"_s, kind, text, {table.code(entry).toString()}});
+        queries.push_back({u"examples"_s, kind, text, {table.code(entry).toString()}, {}});
     }
     return queries;
 }
 
 } // namespace
+
+// The share right first and within five by kind, on the part tuned on and the part held out (and,
+// for a survey set, by writer), and the threshold curve of coding a file on the part held out.
+void evaluateSet(QTextStream &out, const QString &name, const std::vector<Query> &queries, const QString &misses,
+                 const jsic::Suggester &suggester)
+{
+    const jsic::ClassificationTable &table = suggester.table();
+    QMap<QString, QMap<QString, Tally>> parts;
+    QMap<QString, QMap<QString, Tally>> writers;
+    struct Coded
+    {
+        double lead;
+        bool matched;
+        bool right;
+    };
+    std::vector<Coded> heldOut; // for the threshold curve
+    for (const Query &query : queries) {
+        const jsic::Suggestions suggestions = suggester.suggest(query.text, 5);
+        const int rank = rankOf(suggestions, query.codes, table);
+        const int boxesRank = boxesRankOf(query.text, query.codes, table);
+        parts[query.split][query.kind].add(rank, boxesRank);
+        parts[u"all"_s][query.kind].add(rank, boxesRank);
+        if (!query.writer.isEmpty())
+            writers[query.split][u"writer "_s + query.writer].add(rank, boxesRank);
+        if (query.split == u"held")
+            heldOut.push_back({suggestions.lead, !suggestions.candidates.empty(), rank == 0});
+        if (query.split == misses && rank != 0) {
+            out << u"  miss ("_s << query.kind << u") "_s << query.text << u" -> want "_s << query.codes.join(u',')
+                << u" at "_s << (rank < 0 ? u"-"_s : QString::number(rank + 1)) << u"; got"_s;
+            for (const jsic::Candidate &c : suggestions.candidates)
+                out << u' ' << table.nodeText(c.entry) << u" ["_s << jsic::fieldName(c.evidence.field) << u": "_s
+                    << c.evidence.phrase
+                    << (c.evidence.rewrittenTo.isEmpty() ? QString() : u" <- "_s + c.evidence.rewrittenFrom) << u' '
+                    << QString::number(c.score, 'f', 2) << u']';
+            out << u'\n';
+        }
+    }
+    out << u'\n';
+    for (const QString &split : {u"tune"_s, u"held"_s, u"all"_s}) {
+        if (!parts.contains(split))
+            continue;
+        const QString part = split == u"tune"_s   ? u"the part tuned on"_s
+                             : split == u"held"_s ? u"the part held out"_s
+                                                  : u"all"_s;
+        printTable(out, name + u", "_s + part, parts[split], true);
+        if (writers.contains(split))
+            printTable(out, name + u", "_s + part + u", by writer"_s, writers[split]);
+    }
+    // The trade-off of coding a file: the share of answers coded automatically (the first
+    // candidate stands at least the threshold ahead of the second) and the share of those right.
+    out << name << u", coding a file, the part held out: the threshold on the first candidate's lead\n"_s;
+    out << u"  threshold  coded automatically  right of those\n"_s;
+    for (double threshold : {0.0, 0.02, 0.04, 0.06, 0.08, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5}) {
+        int coded = 0;
+        int right = 0;
+        for (const Coded &c : heldOut) {
+            if (c.matched && c.lead >= threshold) {
+                ++coded;
+                right += c.right;
+            }
+        }
+        out << u"  "_s << QString::number(threshold, 'f', 2).rightJustified(9)
+            << percent(coded, static_cast<int>(heldOut.size())).rightJustified(21)
+            << percent(right, coded).rightJustified(16) << u"  ("_s << right << u" of "_s << coded << u")"_s
+            << (threshold == jsic::DefaultAutomaticLead ? u"  <- the default"_s : QString()) << u'\n';
+    }
+    out << u'\n';
+}
+
+// Answers with an expectation rather than a code: "-" never coded automatically (the first
+// candidate's lead under the default threshold, or nothing listed), a code first in the list.
+void printChecks(QTextStream &out, const QString &name, const std::vector<Query> &checks,
+                 const jsic::Suggester &suggester)
+{
+    const jsic::ClassificationTable &table = suggester.table();
+    QMap<QString, Tally> kinds;
+    QStringList failed;
+    for (const Query &check : checks) {
+        const jsic::Suggestions suggestions = suggester.suggest(check.text, 5);
+        const bool automatic = !suggestions.candidates.empty() && suggestions.lead >= jsic::DefaultAutomaticLead;
+        const QString first =
+            suggestions.candidates.empty() ? QString() : table.code(suggestions.candidates.front().entry).toString();
+        const bool kept = check.codes == QStringList{u"-"_s} ? !automatic : check.codes.contains(first);
+        kinds[check.kind].add(kept ? 0 : -1);
+        if (!kept)
+            failed.append(
+                u"  "_s + check.kind + u": 「"_s + check.text + u"」 -> "_s +
+                (first.isEmpty() ? u"nothing"_s : table.nodeText(suggestions.candidates.front().entry).toString()) +
+                (automatic ? u" (automatic)"_s : u" (to check)"_s));
+    }
+    out << name << u": checks kept (\"first\" column)\n"_s;
+    printTable(out, QString(), kinds);
+    for (const QString &line : failed)
+        out << line << u'\n';
+    out << u'\n';
+}
 
 int main(int argc, char *argv[])
 {
@@ -229,8 +336,8 @@ int main(int argc, char *argv[])
         dump = arguments.at(1);
         arguments = arguments.mid(2);
     }
-    if (arguments.size() != 1) {
-        std::fputs("usage: jsic-evaluate [--misses PART] [--dump DIR] QUERIES.tsv\n", stderr);
+    if (arguments.isEmpty()) {
+        std::fputs("usage: jsic-evaluate [--misses PART] [--dump DIR] QUERIES.tsv [MORE.tsv ...]\n", stderr);
         return 2;
     }
     const jsic::ClassificationTable &table = jsic::builtInTable();
@@ -257,63 +364,18 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    QMap<QString, QMap<QString, Tally>> parts;
-    struct Coded
-    {
-        double lead;
-        bool matched;
-        bool right;
-    };
-    std::vector<Coded> heldOut; // for the threshold curve
-    std::vector<Query> all = readQueries(arguments.front());
-    if (misses == u"examples")
-        all = exampleQueries(table);
-    for (const Query &query : all) {
-        const jsic::Suggestions suggestions = suggester.suggest(query.text, 5);
-        const int rank = rankOf(suggestions, query.codes, table);
-        const int boxesRank = boxesRankOf(query.text, query.codes, table);
-        parts[query.split][query.kind].add(rank, boxesRank);
-        if (query.split == u"held")
-            heldOut.push_back({suggestions.lead, !suggestions.candidates.empty(), rank == 0});
-        parts[u"all"_s][query.kind].add(rank, boxesRank);
-        if (query.split == misses && rank != 0) {
-            out << u"  miss ("_s << query.kind << u") "_s << query.text << u" -> want "_s << query.codes.join(u',')
-                << u" at "_s << (rank < 0 ? u"-"_s : QString::number(rank + 1)) << u"; got"_s;
-            for (const jsic::Candidate &c : suggestions.candidates)
-                out << u' ' << table.nodeText(c.entry) << u" ["_s << jsic::fieldName(c.evidence.field) << u": "_s
-                    << c.evidence.phrase
-                    << (c.evidence.rewrittenTo.isEmpty() ? QString() : u" <- "_s + c.evidence.rewrittenFrom) << u' '
-                    << QString::number(c.score, 'f', 2) << u']';
-            out << u'\n';
-        }
+    for (const QString &path : arguments) {
+        const QString name = QFileInfo(path).fileName();
+        const std::vector<Query> queries = readQueries(path);
+        if (!queries.empty() && queries.front().split == u"check")
+            printChecks(out, name, queries, suggester);
+        else
+            evaluateSet(out, name, queries, misses, suggester);
     }
-    out << u'\n';
-    for (const QString &split : {u"tune"_s, u"held"_s, u"all"_s}) {
-        if (parts.contains(split))
-            printTable(out,
-                       u"Query set, "_s + (split == u"tune"_s   ? u"the part tuned on"_s
-                                           : split == u"held"_s ? u"the part held out"_s
-                                                                : u"all"_s),
-                       parts[split], true);
+    if (misses == u"examples") {
+        evaluateSet(out, u"○ examples"_s, exampleQueries(table), misses, suggester);
+        return 0;
     }
-    // The trade-off of coding a file: the share of answers coded automatically (the first
-    // candidate stands at least the threshold ahead of the second) and the share of those right.
-    out << u"Coding a file, the part held out: the threshold on the first candidate's lead\n"_s;
-    out << u"  threshold  coded automatically  right of those\n"_s;
-    for (double threshold : {0.0, 0.02, 0.04, 0.06, 0.08, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5}) {
-        int coded = 0;
-        int right = 0;
-        for (const Coded &c : heldOut) {
-            if (c.matched && c.lead >= threshold) {
-                ++coded;
-                right += c.right;
-            }
-        }
-        out << u"  "_s << QString::number(threshold, 'f', 2).rightJustified(9)
-            << percent(coded, static_cast<int>(heldOut.size())).rightJustified(21)
-            << percent(right, coded).rightJustified(16) << u"  ("_s << right << u" of "_s << coded << u")\n"_s;
-    }
-    out << u'\n';
 
     QMap<QString, Tally> examples;
     for (const Query &query : exampleQueries(table))
