@@ -20,13 +20,13 @@
 set -eu
 
 # The packages of each group, and why they are needed.
-packages_build="make g++ cmake qt6-base-dev libqt6svg6 fonts-ipafont-gothic"
+packages_build="make g++ cmake qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic"
 packages_test="desktop-file-utils appstream xvfb dbus-daemon at-spi2-core python3-pyatspi"
 packages_bench="libbenchmark-dev"
 packages_package="dpkg-dev file"
 packages_fuzz="clang libclang-rt-14-dev"
 packages_windows="make g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev g++-mingw-w64-x86-64-posix
-    wine64 wine fonts-wine fonts-ipafont-gothic librsvg2-bin icoutils nsis xvfb xauth x11-utils x11-apps"
+    wine64 wine fonts-wine fonts-ipafont-gothic qt6-translations-l10n librsvg2-bin icoutils nsis xvfb xauth x11-utils x11-apps"
 
 reason() {
     case $1 in
@@ -34,6 +34,7 @@ reason() {
     g++ | cmake) echo "to compile the program" ;;
     qt6-base-dev) echo "Qt 6 Widgets, the program's toolkit" ;;
     fonts-ipafont-gothic) echo "the Japanese fonts of the window" ;;
+    qt6-translations-l10n) echo "Qt's own buttons and dialogs in Japanese" ;;
     libqt6svg6) echo "to draw the window's icon" ;;
     desktop-file-utils) echo "to check the desktop entry in the tests" ;;
     appstream) echo "to check the AppStream metadata in the tests" ;;

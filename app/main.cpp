@@ -3,6 +3,7 @@
 #include "builtin.h"
 #include "commandline.h"
 #include "fontchoice.h"
+#include "qttranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -93,6 +94,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);
     QGuiApplication::setDesktopFileName(QStringLiteral(JSIC_APP_ID));
+    installQtTranslations(application);
     // Where the build has no SVG icon (Windows), the windows take the icon the executable carries.
     if (const QString icon = u":/icon.svg"_s; QFile::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));

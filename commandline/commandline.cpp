@@ -193,8 +193,8 @@ int code(const QStringList &arguments, const Data &data)
     const QString input = parser.positionalArguments().constFirst();
 
     const auto read = jsic::readSurveyFile(input, options);
-    if (const QString *error = std::get_if<QString>(&read)) {
-        std::fprintf(stderr, "%s code: %s\n", qPrintable(program), qPrintable(*error));
+    if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read)) {
+        std::fprintf(stderr, "%s code: %s\n", qPrintable(program), qPrintable(fault->english));
         return 1;
     }
     const jsic::SurveyFile &file = std::get<jsic::SurveyFile>(read);
@@ -224,8 +224,8 @@ int code(const QStringList &arguments, const Data &data)
     const auto coded = jsic::codeSurveyFile(file, data.suggester(), options, progress);
     if (interrupted())
         return interruptedStatus(program, u"code"_s);
-    if (const QString *error = std::get_if<QString>(&coded)) {
-        std::fprintf(stderr, "%s code: %s\n", qPrintable(program), qPrintable(*error));
+    if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&coded)) {
+        std::fprintf(stderr, "%s code: %s\n", qPrintable(program), qPrintable(fault->english));
         return 1;
     }
     const jsic::FileCodingSummary &summary = std::get<jsic::FileCodingSummary>(coded);
@@ -290,8 +290,8 @@ int convert(const QStringList &arguments, const Data &data)
         options.force = parser.isSet(force);
         options.encoding = *named;
         const auto read = jsic::readSurveyFile(files.front(), options);
-        if (const QString *error = std::get_if<QString>(&read)) {
-            std::fprintf(stderr, "%s convert: %s\n", qPrintable(program), qPrintable(*error));
+        if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read)) {
+            std::fprintf(stderr, "%s convert: %s\n", qPrintable(program), qPrintable(fault->english));
             return 1;
         }
         const jsic::SurveyFile &file = std::get<jsic::SurveyFile>(read);
@@ -313,8 +313,8 @@ int convert(const QStringList &arguments, const Data &data)
                                                          [](int, int) { return !interrupted(); });
         if (interrupted())
             return interruptedStatus(program, u"convert"_s);
-        if (written.index() == 1) {
-            std::fprintf(stderr, "%s convert: %s\n", qPrintable(program), qPrintable(std::get<1>(written)));
+        if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&written)) {
+            std::fprintf(stderr, "%s convert: %s\n", qPrintable(program), qPrintable(fault->english));
             return 1;
         }
         std::fprintf(stderr, "%d records; written to %s\n", row, qPrintable(std::get<0>(written)));

@@ -47,24 +47,60 @@ template <typename Decode> int firstFailingLine(QByteArrayView bytes, Decode dec
     return 1; // a file too large for the system's converter as a whole, but not line by line (cp932.h)
 }
 
+CsvError notUtf8(int line)
+{
+    return {line, u"not UTF-8 text"_s, u"UTF-8 のテキストではありません"_s};
+}
+
+CsvError notCp932(int line)
+{
+    return {line, u"not CP932 text"_s, u"CP932（Shift_JIS）のテキストではありません"_s};
+}
+
+CsvError neitherEncoding(int line)
+{
+    return {line, u"neither UTF-8 nor CP932 text"_s, u"UTF-8 でも CP932（Shift_JIS）でもありません"_s};
+}
+
+CsvError emptyFile()
+{
+    return {1, u"empty file"_s, u"空のファイルです"_s};
+}
+
+CsvError unterminatedQuote(int line)
+{
+    return {line, u"unterminated quote"_s, u"引用符（\"）が閉じていません"_s};
+}
+
+CsvError textAfterQuote(int line)
+{
+    return {line, u"text after a closing quote"_s, u"閉じた引用符（\"）の後に文字があります"_s};
+}
+
+CsvError tooManyFields(int line, qsizetype fields, qsizetype headerFields)
+{
+    return {line, u"%1 fields, the header has %2"_s.arg(fields).arg(headerFields),
+            u"項目が %1 個あります（見出しは %2 個）"_s.arg(fields).arg(headerFields)};
+}
+
 CsvError encodingError(QByteArrayView bytes, CsvEncoding wanted)
 {
     const int utf8Line = wanted == CsvEncoding::Cp932 ? 0 : firstFailingLine(bytes, decodeUtf8);
     const int cp932Line = wanted == CsvEncoding::Utf8 ? 0 : firstFailingLine(bytes, decodeCp932);
     switch (wanted) {
     case CsvEncoding::Utf8:
-        return {utf8Line, u"not UTF-8 text"_s};
+        return notUtf8(utf8Line);
     case CsvEncoding::Cp932:
-        return {cp932Line, u"not CP932 text"_s};
+        return notCp932(cp932Line);
     case CsvEncoding::Auto:
         break;
     }
-    return {std::max(utf8Line, cp932Line), u"neither UTF-8 nor CP932 text"_s};
+    return neitherEncoding(std::max(utf8Line, cp932Line));
 }
 
 CsvError nulError(int line)
 {
-    return {line, u"not CSV text (a NUL character)"_s};
+    return {line, u"not CSV text (a NUL character)"_s, u"CSV のテキストではありません（NUL 文字があります）"_s};
 }
 
 } // namespace
@@ -122,7 +158,7 @@ public:
                 advance();
                 for (;;) {
                     if (!available()) {
-                        error = {fieldLine, u"unterminated quote"_s};
+                        error = unterminatedQuote(fieldLine);
                         return Result::Error;
                     }
                     const QChar c = peek();
@@ -155,7 +191,7 @@ public:
                     error = nulError(m_line);
                     return Result::Error;
                 } else {
-                    error = {m_line, u"text after a closing quote"_s};
+                    error = textAfterQuote(m_line);
                     return Result::Error;
                 }
             } else {
@@ -253,7 +289,7 @@ std::variant<CsvTable, CsvError> parseCsv(QStringView text)
             continue;
         }
         if (fields.size() > table.header.size())
-            return CsvError{recordLine, u"%1 fields, the header has %2"_s.arg(fields.size()).arg(table.header.size())};
+            return tooManyFields(recordLine, fields.size(), table.header.size());
         while (fields.size() < table.header.size())
             fields.append(QString());
         table.records.push_back(fields);
@@ -264,7 +300,7 @@ std::variant<CsvTable, CsvError> parseCsv(QStringView text)
     table.records.resize(kept);
     table.lines.resize(kept);
     if (!haveHeader || (headerIsEmptyLine && kept == 0))
-        return CsvError{1, u"empty file"_s};
+        return emptyFile();
     return table;
 }
 
@@ -351,11 +387,20 @@ struct CsvReader::Private
     QStringList held;              // a record read after them, with its line
     int heldLine = 0;
     bool holding = false;
-    QString error;
+    FileFault error;
+    bool failed = false;
 
-    void fail(int line, const QString &message)
+    void fail(const CsvError &fault)
     {
-        error = line > 0 ? u"%1:%2: %3"_s.arg(path).arg(line).arg(message) : u"%1: %2"_s.arg(path, message);
+        failed = true;
+        error = {u"%1:%2: %3"_s.arg(path).arg(fault.line).arg(fault.message),
+                 u"%1 の %2 行目: %3"_s.arg(path).arg(fault.line).arg(fault.japanese)};
+    }
+    void failToRead()
+    {
+        failed = true;
+        error = {u"%1: %2"_s.arg(path, file.errorString()),
+                 u"%1 を読み込めません（%2）"_s.arg(path, file.errorString())};
     }
     // The first line (from 1) that `encoding` does not decode, 0 for none; -1 on a read error.
     int firstFailingLine(CsvEncoding encoding)
@@ -381,7 +426,7 @@ CsvReader::~CsvReader() = default;
 bool CsvReader::open(CsvEncoding wanted)
 {
     if (!d->file.open(QIODevice::ReadOnly)) {
-        d->fail(0, d->file.errorString());
+        d->failToRead();
         return false;
     }
     // The encoding: Auto takes UTF-8 where every line is UTF-8, else CP932 where every line is.
@@ -389,28 +434,28 @@ bool CsvReader::open(CsvEncoding wanted)
         const int utf8Line = d->firstFailingLine(CsvEncoding::Utf8);
         const int cp932Line = utf8Line == 0 ? 0 : d->firstFailingLine(CsvEncoding::Cp932);
         if (utf8Line < 0 || cp932Line < 0) {
-            d->fail(0, d->file.errorString());
+            d->failToRead();
             return false;
         }
         if (utf8Line > 0 && cp932Line > 0) {
-            d->fail(std::max(utf8Line, cp932Line), u"neither UTF-8 nor CP932 text"_s);
+            d->fail(neitherEncoding(std::max(utf8Line, cp932Line)));
             return false;
         }
         wanted = utf8Line == 0 ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
         if (!d->file.seek(0)) {
-            d->fail(0, d->file.errorString());
+            d->failToRead();
             return false;
         }
     }
     d->encoding = wanted;
     d->lines = std::make_unique<ByteLines>(d->file);
     d->parser = std::make_unique<RecordParser>([this, number = 0](QString &chunk) mutable {
-        if (!d->error.isEmpty())
+        if (d->failed)
             return false;
         QByteArray bytes;
         if (!d->lines->next(bytes)) {
             if (d->lines->failed())
-                d->fail(0, d->file.errorString());
+                d->failToRead();
             return false;
         }
         ++number;
@@ -420,7 +465,7 @@ bool CsvReader::open(CsvEncoding wanted)
         }
         std::optional<QString> text = decodeLine(bytes, d->encoding);
         if (!text) {
-            d->fail(number, d->encoding == CsvEncoding::Cp932 ? u"not CP932 text"_s : u"not UTF-8 text"_s);
+            d->fail(d->encoding == CsvEncoding::Cp932 ? notCp932(number) : notUtf8(number));
             return false;
         }
         chunk = std::move(*text);
@@ -432,15 +477,15 @@ bool CsvReader::open(CsvEncoding wanted)
     case RecordParser::Result::Record:
         break;
     case RecordParser::Result::End:
-        if (d->error.isEmpty())
-            d->fail(1, u"empty file"_s);
+        if (!d->failed)
+            d->fail(emptyFile());
         return false;
     case RecordParser::Result::Error:
-        if (d->error.isEmpty())
-            d->fail(error.line, error.message);
+        if (!d->failed)
+            d->fail(error);
         return false;
     }
-    return d->error.isEmpty();
+    return !d->failed;
 }
 
 CsvEncoding CsvReader::encoding() const
@@ -458,14 +503,19 @@ const QStringList &CsvReader::header() const
     return d->header;
 }
 
-const QString &CsvReader::error() const
+bool CsvReader::failed() const
+{
+    return d->failed;
+}
+
+const FileFault &CsvReader::error() const
 {
     return d->error;
 }
 
 bool CsvReader::next(QStringList &record, int &line)
 {
-    if (!d->error.isEmpty() || !d->parser)
+    if (d->failed || !d->parser)
         return false;
     // Empty lines are held back until a record follows them: those at the end are no records.
     for (;;) {
@@ -488,18 +538,18 @@ bool CsvReader::next(QStringList &record, int &line)
         CsvError error;
         switch (d->parser->next(fields, recordLine, emptyLine, error)) {
         case RecordParser::Result::End:
-            if (d->error.isEmpty() && d->headerIsEmptyLine && !d->keptAny)
-                d->fail(1, u"empty file"_s);
+            if (!d->failed && d->headerIsEmptyLine && !d->keptAny)
+                d->fail(emptyFile());
             return false;
         case RecordParser::Result::Error:
-            if (d->error.isEmpty())
-                d->fail(error.line, error.message);
+            if (!d->failed)
+                d->fail(error);
             return false;
         case RecordParser::Result::Record:
             break;
         }
         if (fields.size() > d->header.size()) {
-            d->fail(recordLine, u"%1 fields, the header has %2"_s.arg(fields.size()).arg(d->header.size()));
+            d->fail(tooManyFields(recordLine, fields.size(), d->header.size()));
             return false;
         }
         if (emptyLine) {

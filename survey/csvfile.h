@@ -36,9 +36,18 @@ struct CsvText
 struct CsvError
 {
     int line = 0;
-    QString message;
+    QString message;  // "unterminated quote"
+    QString japanese; // the same for the window: "引用符（\"）が閉じていません"
 
-    friend bool operator==(const CsvError &, const CsvError &) = default;
+    friend bool operator==(const CsvError &a, const CsvError &b) { return a.line == b.line && a.message == b.message; }
+};
+
+// What went wrong with a file, whole sentences with its path: in English for the command line,
+// in Japanese for the window.
+struct FileFault
+{
+    QString english;
+    QString japanese;
 };
 
 // Decodes a whole file. Utf8 and Cp932 take the bytes in that encoding or fail. Auto takes UTF-8
@@ -83,8 +92,8 @@ std::variant<CsvTable, CsvError> parseCsv(QStringView text);
 
 // A CSV file read one record at a time, as parseCsv reads a whole text, so that a file of any size
 // takes the memory of one record. The encoding is decided as decodeCsv decides it (Auto by a first
-// pass over the bytes); a UTF-8 byte order mark is dropped. Errors are messages with the file's
-// path and the line: "survey.csv:12: unterminated quote", "survey.csv: No such file or directory".
+// pass over the bytes); a UTF-8 byte order mark is dropped. Errors name the file's path and the
+// line: "survey.csv:12: unterminated quote", "survey.csv: No such file or directory".
 class CsvReader final
 {
 public:
@@ -103,7 +112,8 @@ public:
     // The next record, filled up with empty fields to the header's size, and the line it begins
     // on; false at the end of the file or on an error, which error() then says.
     bool next(QStringList &record, int &line);
-    const QString &error() const;
+    bool failed() const;
+    const FileFault &error() const;
 
 private:
     struct Private;

@@ -41,11 +41,11 @@ bool holdsLetter(const QString &value)
     return std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isLetter(); });
 }
 
-using Result = std::variant<QString, QString>;
+using Result = std::variant<QString, FileFault>;
 
-Result failure(const QString &message)
+Result failure(const QString &english, const QString &japanese)
 {
-    return Result(std::in_place_index<1>, message);
+    return Result(FileFault{english, japanese});
 }
 
 // Computes the added fields of a batch, on as many threads as `added` asks.
@@ -83,7 +83,7 @@ QString defaultOutputPath(const QString &inputPath, QStringView suffix)
     return input.dir().filePath(base + suffix.toString());
 }
 
-std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const FileCodingOptions &options)
+std::variant<SurveyFile, FileFault> readSurveyFile(const QString &path, const FileCodingOptions &options)
 {
     CsvReader reader(path);
     if (!reader.open(options.encoding))
@@ -102,7 +102,7 @@ std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const File
         if (file.preview.size() < SurveyFile::PreviewRecords)
             file.preview.push_back(record);
     }
-    if (!reader.error().isEmpty())
+    if (reader.failed())
         return reader.error();
     for (int count : withWords)
         file.wordShares.push_back(file.records == 0 ? 1.0 : double(count) / file.records);
@@ -111,9 +111,12 @@ std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const File
     const QString quotedNames = u"「"_s + header.join(u"」「"_s) + u"」"_s;
     if (options.column.isEmpty()) {
         if (header.size() != 1)
-            return u"%1: %2 columns; name the one to code with --column NAME or NUMBER: %3"_s.arg(path)
-                .arg(header.size())
-                .arg(quotedNames);
+            return FileFault{u"%1: %2 columns; name the one to code with --column NAME or NUMBER: %3"_s.arg(path)
+                                 .arg(header.size())
+                                 .arg(quotedNames),
+                             u"%1: 列が %2 個あります。符号化する列を選んでください: %3"_s.arg(path)
+                                 .arg(header.size())
+                                 .arg(quotedNames)};
         file.column = 0;
         return file;
     }
@@ -121,15 +124,20 @@ std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const File
     const int number = options.column.toInt(&isNumber);
     if (const qsizetype first = header.indexOf(options.column); first >= 0) {
         if (const qsizetype second = header.indexOf(options.column, first + 1); second >= 0)
-            return u"%1: two columns are named %2 (%3 and %4); name the one to code by its number"_s.arg(path)
-                .arg(options.column)
-                .arg(first + 1)
-                .arg(second + 1);
+            return FileFault{u"%1: two columns are named %2 (%3 and %4); name the one to code by its number"_s.arg(path)
+                                 .arg(options.column)
+                                 .arg(first + 1)
+                                 .arg(second + 1),
+                             u"%1: 「%2」という列が二つあります（%3 列目と %4 列目）。番号で選んでください"_s.arg(path)
+                                 .arg(options.column)
+                                 .arg(first + 1)
+                                 .arg(second + 1)};
         file.column = static_cast<int>(first);
     } else if (isNumber && number >= 1 && number <= header.size()) {
         file.column = number - 1;
     } else {
-        return u"%1: no column %2; the columns are %3"_s.arg(path, options.column, quotedNames);
+        return FileFault{u"%1: no column %2; the columns are %3"_s.arg(path, options.column, quotedNames),
+                         u"%1: 列「%2」はありません。列は %3 です"_s.arg(path, options.column, quotedNames)};
     }
     return file;
 }
@@ -181,25 +189,33 @@ QStringList codeAnswer(const Suggester &suggester, const QString &answer, const 
     return fields;
 }
 
-std::variant<QString, QString> writeWithAddedColumns(const SurveyFile &file, const FileCodingOptions &options,
-                                                     QStringView suffix, const AddedColumns &added,
-                                                     const std::function<bool(int, int)> &progress)
+std::variant<QString, FileFault> writeWithAddedColumns(const SurveyFile &file, const FileCodingOptions &options,
+                                                       QStringView suffix, const AddedColumns &added,
+                                                       const std::function<bool(int, int)> &progress)
 {
     const QString outputPath = options.output.isEmpty() ? defaultOutputPath(file.path, suffix) : options.output;
+    const auto exists = [&outputPath] {
+        return failure(u"%1 exists; --force replaces it"_s.arg(outputPath),
+                       u"%1 は既にあります。置き換えるには「既にあれば置き換える」を選んでください"_s.arg(outputPath));
+    };
     if (QFileInfo::exists(outputPath) && isSameFile(file.path, outputPath))
-        return failure(u"%1: the output would replace the input"_s.arg(outputPath));
+        return failure(
+            u"%1: the output would replace the input"_s.arg(outputPath),
+            u"%1: 出力が入力のファイルを置き換えてしまいます。別の出力ファイルを選んでください"_s.arg(outputPath));
     if (QFileInfo::exists(outputPath) && !options.force)
-        return failure(u"%1 exists; --force replaces it"_s.arg(outputPath));
+        return exists();
 
     CsvReader reader(file.path);
     if (!reader.open(file.encoding))
-        return failure(reader.error());
+        return Result(reader.error());
     // Removed, whatever happens, until it becomes the output; where the system can (Linux), it has
     // no name until then, so that not even a kill leaves it behind.
     QTemporaryFile temporary(outputPath + u".XXXXXX"_s);
+    const auto writeFault = [&](const QString &reason) {
+        return failure(u"%1: %2"_s.arg(outputPath, reason), u"%1 に書き込めません（%2）"_s.arg(outputPath, reason));
+    };
     if (!temporary.open())
-        return failure(u"%1: %2"_s.arg(outputPath, temporary.errorString()));
-    const auto writeFault = [&] { return failure(u"%1: %2"_s.arg(outputPath, temporary.errorString())); };
+        return writeFault(temporary.errorString());
     TableWriter writer(temporary, TableFormat::Csv);
     temporary.write("\xEF\xBB\xBF");
     writer.write(reader.header() + added.header);
@@ -226,16 +242,16 @@ std::variant<QString, QString> writeWithAddedColumns(const SurveyFile &file, con
             if (added.written)
                 added.written(fields[k]);
             if (progress && !progress(++done, file.records))
-                return failure(u"cancelled; nothing written"_s);
+                return failure(u"cancelled; nothing written"_s, u"中止しました。何も書き込んでいません。"_s);
         }
         if (writer.failed() || !temporary.flush())
-            return writeFault();
+            return writeFault(temporary.errorString());
     }
-    if (!reader.error().isEmpty())
-        return failure(reader.error());
+    if (reader.failed())
+        return Result(reader.error());
 
     if (!temporary.setPermissions(QFile::permissions(file.path)))
-        return writeFault();
+        return writeFault(temporary.errorString());
     if (options.force) {
         // Where the system made the file without a name, asking for its name gives it one.
         const QString name = temporary.fileName();
@@ -243,28 +259,34 @@ std::variant<QString, QString> writeWithAddedColumns(const SurveyFile &file, con
         std::error_code error;
         std::filesystem::rename(fileSystemPath(name), fileSystemPath(outputPath), error);
         if (error)
-            return failure(u"%1: %2"_s.arg(outputPath, QString::fromStdString(error.message())));
+            return writeFault(QString::fromLocal8Bit(error.message()));
     } else if (!temporary.rename(outputPath)) {
         // Another run, or another program, made the output meanwhile.
         if (QFileInfo::exists(outputPath))
-            return failure(u"%1 exists; --force replaces it"_s.arg(outputPath));
-        return writeFault();
+            return exists();
+        return writeFault(temporary.errorString());
     }
     temporary.setAutoRemove(false);
     return Result(std::in_place_index<0>, outputPath);
 }
 
-std::variant<FileCodingSummary, QString> codeSurveyFile(const SurveyFile &file, const Suggester &suggester,
-                                                        const FileCodingOptions &options,
-                                                        const std::function<bool(int, int)> &progress)
+std::variant<FileCodingSummary, FileFault> codeSurveyFile(const SurveyFile &file, const Suggester &suggester,
+                                                          const FileCodingOptions &options,
+                                                          const std::function<bool(int, int)> &progress)
 {
     if (!holdsAnswers(file, file.column)) {
         const double share = file.column >= 0 ? file.wordShares[static_cast<size_t>(file.column)] : 0;
-        return u"%1: column %2 「%3」 holds no answers to code: %4% of its values have words, the rest are "
-               u"numbers, codes or empty"_s.arg(file.path)
-                   .arg(file.column + 1)
-                   .arg(file.header.value(file.column))
-                   .arg(100 * share, 0, 'f', 0);
+        const QString column = file.header.value(file.column);
+        const QString percent = QString::number(100 * share, 'f', 0);
+        return FileFault{
+            u"%1: column %2 「%3」 holds no answers to code: %4% of its values have words, the rest "
+            u"are numbers, codes or empty"_s.arg(file.path)
+                .arg(file.column + 1)
+                .arg(column, percent),
+            u"%1: %2 列目「%3」は事業の内容ではありません（文字のある値は %4%、残りは数字、コード、空欄）"_s
+                .arg(file.path)
+                .arg(file.column + 1)
+                .arg(column, percent)};
     }
     FileCodingSummary summary;
     summary.encoding = file.encoding;
@@ -282,8 +304,8 @@ std::variant<FileCodingSummary, QString> codeSurveyFile(const SurveyFile &file, 
             ++summary.toCheck;
     };
     const auto written = writeWithAddedColumns(file, options, u".coded.csv", added, progress);
-    if (written.index() == 1)
-        return std::get<1>(written);
+    if (const FileFault *fault = std::get_if<FileFault>(&written))
+        return *fault;
     summary.output = std::get<0>(written);
     return summary;
 }

@@ -59,7 +59,7 @@ struct SurveyFile
 // name the only one. Errors say what is wrong: a file that cannot be read, neither encoding, a
 // malformed record with its line, an unknown column, a name that two columns have or, for a file
 // of several columns and no name, the header names to choose from.
-std::variant<SurveyFile, QString> readSurveyFile(const QString &path, const FileCodingOptions &options);
+std::variant<SurveyFile, FileFault> readSurveyFile(const QString &path, const FileCodingOptions &options);
 
 // A column holds answers to code where at least half its values hold a letter.
 constexpr double LeastWordShare = 0.5;
@@ -84,9 +84,9 @@ QStringList codeAnswer(const Suggester &suggester, const QString &answer, const 
 // appears while the run goes on; the input is never written to, under whatever name it is reached.
 // A column that does not hold answers (see holdsAnswers) is refused. Returns the summary, or an
 // error.
-std::variant<FileCodingSummary, QString> codeSurveyFile(const SurveyFile &file, const Suggester &suggester,
-                                                        const FileCodingOptions &options,
-                                                        const std::function<bool(int done, int total)> &progress = {});
+std::variant<FileCodingSummary, FileFault>
+codeSurveyFile(const SurveyFile &file, const Suggester &suggester, const FileCodingOptions &options,
+               const std::function<bool(int done, int total)> &progress = {});
 
 // "314 records: 250 coded automatically (80%), 60 to be checked, 4 with nothing matched; written to
 // answers.coded.csv"
@@ -109,8 +109,8 @@ struct AddedColumns
 };
 
 // Writes `file` again with `added` columns. Returns the output's path, or an error.
-std::variant<QString, QString> writeWithAddedColumns(const SurveyFile &file, const FileCodingOptions &options,
-                                                     QStringView suffix, const AddedColumns &added,
-                                                     const std::function<bool(int done, int total)> &progress = {});
+std::variant<QString, FileFault> writeWithAddedColumns(const SurveyFile &file, const FileCodingOptions &options,
+                                                       QStringView suffix, const AddedColumns &added,
+                                                       const std::function<bool(int done, int total)> &progress = {});
 
 } // namespace jsic

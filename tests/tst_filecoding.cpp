@@ -37,12 +37,13 @@ QByteArray readFile(const QString &path)
 }
 
 // Reads, then codes; the error of either, or the summary.
-std::variant<jsic::FileCodingSummary, QString> codeFile(const QString &path, const jsic::FileCodingOptions &options,
-                                                        const std::function<bool(int, int)> &progress = {})
+std::variant<jsic::FileCodingSummary, jsic::FileFault> codeFile(const QString &path,
+                                                                const jsic::FileCodingOptions &options,
+                                                                const std::function<bool(int, int)> &progress = {})
 {
     auto read = jsic::readSurveyFile(path, options);
-    if (const QString *error = std::get_if<QString>(&read))
-        return *error;
+    if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read))
+        return *fault;
     return jsic::codeSurveyFile(std::get<jsic::SurveyFile>(read), suggester(), options, progress);
 }
 
@@ -121,8 +122,9 @@ void TestFileCoding::keepsEveryRecord()
     jsic::FileCodingOptions options;
     options.column = column;
     const auto result = codeFile(path(u"in.csv"_s), options);
-    QVERIFY2(std::holds_alternative<jsic::FileCodingSummary>(result),
-             qPrintable(std::get_if<QString>(&result) ? *std::get_if<QString>(&result) : QString()));
+    QVERIFY2(
+        std::holds_alternative<jsic::FileCodingSummary>(result),
+        qPrintable(std::get_if<jsic::FileFault>(&result) ? std::get_if<jsic::FileFault>(&result)->english : QString()));
     const jsic::FileCodingSummary &summary = std::get<jsic::FileCodingSummary>(result);
     QCOMPARE(summary.records, records.size());
     QCOMPARE(summary.output, path(u"in.coded.csv"_s));
@@ -181,8 +183,9 @@ void TestFileCoding::refusesBeforeWriting()
     jsic::FileCodingOptions options;
     options.column = column;
     const auto result = codeFile(path(u"in.csv"_s), options);
-    QVERIFY(std::holds_alternative<QString>(result));
-    QVERIFY2(std::get<QString>(result).contains(error), qPrintable(std::get<QString>(result)));
+    QVERIFY(std::holds_alternative<jsic::FileFault>(result));
+    QVERIFY2(std::get<jsic::FileFault>(result).english.contains(error),
+             qPrintable(std::get<jsic::FileFault>(result).english));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"in.csv"_s});
     QCOMPARE(readFile(path(u"in.csv"_s)), input);
 }
@@ -194,7 +197,7 @@ void TestFileCoding::replacesOnlyWhenForced()
     writeFile(path(u"in.coded.csv"_s), "older");
     jsic::FileCodingOptions options;
     auto result = codeFile(path(u"in.csv"_s), options);
-    QVERIFY(std::get<QString>(result).contains(u"exists; --force replaces it"_s));
+    QVERIFY(std::get<jsic::FileFault>(result).english.contains(u"exists; --force replaces it"_s));
     QCOMPARE(readFile(path(u"in.coded.csv"_s)), QByteArray("older"));
 
     options.force = true;
@@ -204,7 +207,7 @@ void TestFileCoding::replacesOnlyWhenForced()
 
     options.output = path(u"in.csv"_s); // never the input, forced or not
     result = codeFile(path(u"in.csv"_s), options);
-    QVERIFY(std::get<QString>(result).contains(u"would replace the input"_s));
+    QVERIFY(std::get<jsic::FileFault>(result).english.contains(u"would replace the input"_s));
     QCOMPARE(readFile(path(u"in.csv"_s)), input);
 }
 
@@ -220,7 +223,7 @@ void TestFileCoding::writesNothingWhenStopped()
         return !(done == 10 && total == 50);
     });
     QCOMPARE(seen, 10);
-    QVERIFY(std::holds_alternative<QString>(result));
+    QVERIFY(std::holds_alternative<jsic::FileFault>(result));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"in.csv"_s});
 }
 
@@ -267,7 +270,7 @@ void TestFileCoding::guardsTheInput()
     options.force = true;
     options.output = path(u"alias.csv"_s);
     const auto refused = codeFile(path(u"in.csv"_s), options);
-    QVERIFY(std::get<QString>(refused).contains(u"would replace the input"_s));
+    QVERIFY(std::get<jsic::FileFault>(refused).english.contains(u"would replace the input"_s));
     QCOMPARE(readFile(path(u"in.csv"_s)), input);
 
     options.output.clear();
@@ -290,7 +293,7 @@ void TestFileCoding::keepsAnOutputMadeMeanwhile()
             writeFile(path(u"in.coded.csv"_s), "the other run's");
         return true;
     });
-    QVERIFY(std::get<QString>(result).contains(u"exists; --force replaces it"_s));
+    QVERIFY(std::get<jsic::FileFault>(result).english.contains(u"exists; --force replaces it"_s));
     QCOMPARE(readFile(path(u"in.coded.csv"_s)), QByteArray("the other run's"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"in.coded.csv"_s, u"in.csv"_s}));
 }
@@ -316,7 +319,7 @@ void TestFileCoding::stopsAtAWriteError()
         return true;
     });
     setrlimit(RLIMIT_FSIZE, &saved);
-    QVERIFY(std::holds_alternative<QString>(result));
+    QVERIFY(std::holds_alternative<jsic::FileFault>(result));
     QVERIFY2(seen < 1500, qPrintable(QString::number(seen)));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"in.csv"_s});
 }

@@ -1,12 +1,14 @@
 #include "Unit1.h"
 #include "builtin.h"
 #include "filecodingdialog.h"
+#include "qttranslations.h"
 
 #include "classificationtable.h"
 #include "suggester.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -27,9 +29,11 @@ class TestFileCodingDialog final : public QObject
 private Q_SLOTS:
     void init();
     void codesChosenColumn();
+    void showsFaults_data();
     void showsFaults();
     void stopsWithoutWriting();
     void opensFromWindow();
+    void speaksJapanese();
 
 private:
     void choose(const QString &name, const QByteArray &bytes);
@@ -87,18 +91,37 @@ void TestFileCodingDialog::codesChosenColumn()
 
     // Run again: the output exists and is kept unless replacing is asked for.
     QTest::mouseClick(child<QPushButton>("Run"), Qt::LeftButton);
-    QTRY_VERIFY(child<QLabel>("Status")->text().contains(u"exists"_s));
+    // In Japanese, naming the dialog's own check box rather than the command line's option.
+    QTRY_VERIFY(child<QLabel>("Status")->text().contains(u"は既にあります。置き換えるには「既にあれば置き換える」"_s));
     child<QCheckBox>("Force")->setChecked(true);
     QTest::mouseClick(child<QPushButton>("Run"), Qt::LeftButton);
     QTRY_VERIFY(child<QLabel>("Status")->text().startsWith(u"3 件"_s));
 }
 
+void TestFileCodingDialog::showsFaults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("columns"); // offered for coding
+    // The messages were English in the Japanese dialog.
+    QTest::newRow("unterminated quote") << QByteArray("a,b\n1,\"2\n")
+                                        << u"bad.csv の 2 行目: 引用符（\"）が閉じていません"_s << 0;
+    QTest::newRow("neither encoding") << QByteArray("a\n\x81\x20\xFF\n")
+                                      << u"bad.csv の 2 行目: UTF-8 でも CP932（Shift_JIS）でもありません"_s << 0;
+    // Once offered 番号 and coded "1" as 2311 銅第１次製錬.
+    QTest::newRow("no column of answers")
+        << QByteArray("番号,氏名,電話番号\n1,,03-1234-5678\n2,,\n") << u"事業の内容を書いた列がありません"_s << 0;
+}
+
 void TestFileCodingDialog::showsFaults()
 {
-    choose(u"bad.csv"_s, "a,b\n1,\"2\n");
-    QVERIFY(child<QLabel>("Status")->text().contains(u"bad.csv:2: unterminated quote"_s));
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fault);
+    QFETCH(int, columns);
+    choose(u"bad.csv"_s, bytes);
+    QVERIFY2(child<QLabel>("Status")->text().contains(fault), qPrintable(child<QLabel>("Status")->text()));
     QVERIFY(!child<QPushButton>("Run")->isEnabled());
-    QCOMPARE(child<QTableWidget>("Preview")->rowCount(), 0);
+    QCOMPARE(child<QComboBox>("Column")->count(), columns);
 }
 
 void TestFileCodingDialog::stopsWithoutWriting()
@@ -136,4 +159,16 @@ void TestFileCodingDialog::opensFromWindow()
 }
 
 QTEST_MAIN(TestFileCodingDialog)
+// Qt's own buttons and dialogs (the file dialog of 参照…) in Japanese, as the rest of the window.
+void TestFileCodingDialog::speaksJapanese()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the tests built for Windows have no translations folder beside them");
+#endif
+    QVERIFY(installQtTranslations(*QCoreApplication::instance()));
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), u"キャンセル"_s);
+    QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), u"開く"_s);
+}
+
 #include "tst_filecodingdialog.moc"

@@ -168,8 +168,8 @@ bool FileCodingDialog::load()
     jsic::FileCodingOptions any; // the column is chosen below
     any.column = u"1"_s;
     auto read = jsic::readSurveyFile(m_loadedPath, any);
-    if (const QString *error = std::get_if<QString>(&read)) {
-        m_status->setText(*error);
+    if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read)) {
+        m_status->setText(fault->japanese);
         return false;
     }
     m_file = std::make_unique<jsic::SurveyFile>(std::move(std::get<jsic::SurveyFile>(read)));
@@ -228,9 +228,9 @@ void FileCodingDialog::run()
             return !m_cancel;
         });
         const bool written = std::holds_alternative<jsic::FileCodingSummary>(coded);
-        const QString summary =
-            written ? summaryText(std::get<jsic::FileCodingSummary>(coded))
-                    : (m_cancel ? u"中止しました。何も書き込んでいません。"_s : std::get<QString>(coded));
+        const QString summary = written ? summaryText(std::get<jsic::FileCodingSummary>(coded))
+                                        : (m_cancel ? u"中止しました。何も書き込んでいません。"_s
+                                                    : std::get<jsic::FileFault>(coded).japanese);
         QMetaObject::invokeMethod(this, [this, summary, written, timer] {
             timer->deleteLater();
             finish(summary, written);

@@ -44,7 +44,7 @@ echo "installing silently"
 "$wine" "$setup" /S > /dev/null 2>&1 || fail "the installer exited with $?"
 wineserver -w
 for file in jsic-browser.exe uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll \
-    platforms/qwindows.dll styles/qwindowsvistastyle.dll fonts/ipag.ttf fonts/ipagp.ttf LICENSE.txt; do
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll fonts/ipag.ttf fonts/ipagp.ttf translations/qtbase_ja.qm LICENSE.txt; do
     [ -f "$installed/$file" ] || fail "not installed: $file"
 done
 [ -f "$shortcut" ] || fail "no Start-menu shortcut 産業分類"
