@@ -35,6 +35,27 @@ QStringList markedTexts(const QTextDocument *document)
     return marked;
 }
 
+// The texts of the pane drawn in red, the searched term of the two search boxes.
+QStringList redTexts(const QTextDocument *document)
+{
+    QStringList red;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QBrush brush = it.fragment().charFormat().foreground();
+            if (brush.style() != Qt::NoBrush && brush.color() == QColor(0xFF, 0x00, 0x00))
+                red.append(it.fragment().text());
+        }
+    }
+    return red;
+}
+
+QString asShown(QStringView description)
+{
+    return description.toString().replace(u"\r\n"_s, u"\n"_s);
+}
+
+const QString nothingFits = u"当てはまる産業が見つかりません"_s;
+
 } // namespace
 
 // The box "事業内容から探す" in the real window, over the built-in content, driven by the keyboard.
@@ -48,8 +69,15 @@ private Q_SLOTS:
     void leadsFromBoxToTree();
     void opensFirstRowFromBox();
     void clearsWithEscape();
+    void saysWhenNothingFits_data();
+    void saysWhenNothingFits();
+    void showsTreeAgainWhenCandidatesGo_data();
+    void showsTreeAgainWhenCandidatesGo();
+    void keepsHitMarks();
     void takesTurnsWithSearchBoxes();
     void isReachedByShortcutAndTab();
+    void reachesBoxesFromEveryControl_data();
+    void reachesBoxesFromEveryControl();
     void looksUpPreviousCodes();
     void followsLinksToPreviousCodes();
     void saysWhileTheIndexIsBuilt();
@@ -139,7 +167,8 @@ void TestBusinessSearch::opensFirstRowFromBox()
 
     // Nothing to open: the box stays as it is.
     type(u"、、"_s);
-    QCOMPARE(m_list->rowCount(), 0);
+    QCOMPARE(m_list->rowCount(), 1);
+    QCOMPARE(m_list->item(0, 0)->text(), nothingFits);
     QTest::keyClick(m_box, Qt::Key_Return);
     QCOMPARE(m_box->text(), u"、、"_s);
 }
@@ -157,6 +186,119 @@ void TestBusinessSearch::clearsWithEscape()
     QVERIFY(m_box->text().isEmpty());
     QVERIFY(m_list->isHidden());
     QCOMPARE(QApplication::focusWidget(), m_box);
+}
+
+void TestBusinessSearch::saysWhenNothingFits_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("full-width letters") << u"ｚｚｚｚ"_s;
+    QTest::newRow("punctuation only") << u"、、"_s;
+    QTest::newRow("Latin nonsense") << u"qxjv wvq"_s;
+}
+
+// One row says that nothing fits; it names no industry, so neither Enter in the box nor the row
+// opens or shows anything.
+void TestBusinessSearch::saysWhenNothingFits()
+{
+    QFETCH(QString, query);
+    const QString help = RichEdit1->toPlainText();
+    type(query);
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->rowCount(), 1);
+    QCOMPARE(m_list->item(0, 0)->text(), nothingFits);
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_box)->text(QAccessible::Description), u"候補なし"_s);
+
+    QTest::keyClick(m_box, Qt::Key_Return);
+    QTest::keyClick(m_box, Qt::Key_Down);
+    QTest::keyClick(m_list, Qt::Key_Return);
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_box->text(), query);
+    QVERIFY(!TreeView1->selectionModel()->hasSelection());
+    QCOMPARE(RichEdit1->toPlainText(), help);
+}
+
+void TestBusinessSearch::showsTreeAgainWhenCandidatesGo_data()
+{
+    QTest::addColumn<bool>("treeSelected"); // an entry is selected in the tree beforehand
+    QTest::addColumn<QString>("how");       // what takes the candidates away
+
+    QTest::newRow("Esc in the box, nothing selected") << false << u"Esc in the box"_s;
+    QTest::newRow("Esc in the box") << true << u"Esc in the box"_s;
+    QTest::newRow("Esc in the list") << true << u"Esc in the list"_s;
+    QTest::newRow("a query that fits nothing") << true << u"nothing fits"_s;
+    QTest::newRow("a query that fits nothing, nothing selected") << false << u"nothing fits"_s;
+    QTest::newRow("Clear") << true << u"Clear"_s;
+    QTest::newRow("typing in the name box") << true << u"name box"_s;
+}
+
+// Once the candidate shown is listed no more, the pane and the header bars show again what the tree
+// shows, without the candidate's marks and with no step in the history.
+void TestBusinessSearch::showsTreeAgainWhenCandidatesGo()
+{
+    QFETCH(bool, treeSelected);
+    QFETCH(QString, how);
+    const jsic::ClassificationTable &table = jsic::builtInTable();
+    int shown = 0; // the help text while nothing is selected
+    if (treeSelected) {
+        type(u"歯医者"_s);
+        QTest::keyClick(m_box, Qt::Key_Return);
+        shown = treeEntry();
+    }
+    type(u"ラーメン屋"_s);
+    QTest::keyClick(m_box, Qt::Key_Down);
+    QVERIFY(RichEdit1->toPlainText().startsWith(u"細分類 7624 "_s));
+    QVERIFY(!markedTexts(RichEdit1->document()).isEmpty());
+
+    if (how == u"Esc in the box") {
+        m_box->setFocus();
+        QTest::keyClick(m_box, Qt::Key_Escape);
+    } else if (how == u"Esc in the list") {
+        QTest::keyClick(m_list, Qt::Key_Escape);
+    } else if (how == u"nothing fits") {
+        m_box->setFocus();
+        m_box->selectAll();
+        typeText(m_box, u"ｚｚｚｚ"_s);
+        QCOMPARE(m_list->rowCount(), 1);
+        QCOMPARE(m_list->item(0, 0)->text(), nothingFits);
+    } else if (how == u"Clear") {
+        QTest::mouseClick(Button1, Qt::LeftButton);
+    } else {
+        Edit1->setFocus();
+        typeText(Edit1, u"米"_s);
+    }
+    QCOMPARE(RichEdit1->toPlainText(), asShown(table.Descriptions[shown]));
+    QVERIFY(markedTexts(RichEdit1->document()).isEmpty());
+    if (treeSelected) {
+        QCOMPARE(Panel6->text(), table.GroupNames[static_cast<size_t>(shown)].toString());
+    } else {
+        QVERIFY(!TreeView1->selectionModel()->hasSelection());
+        QCOMPARE(Panel4->text(), u"大分類"_s);
+        QCOMPARE(Panel6->text(), u"小分類"_s);
+    }
+
+    // The candidate stays the last step: one step back is the tree's entry again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(treeEntry(), shown);
+    QCOMPARE(RichEdit1->toPlainText(), asShown(table.Descriptions[shown]));
+}
+
+// A hit of the name box shown with its term in red stays as it is while the business search comes
+// and goes.
+void TestBusinessSearch::keepsHitMarks()
+{
+    Edit1->setFocus();
+    typeText(Edit1, u"歯科"_s);
+    QTest::keyClick(Edit1, Qt::Key_Down);
+    const QString hit = RichEdit1->toPlainText();
+    const QStringList red = redTexts(RichEdit1->document());
+    QVERIFY(!red.isEmpty());
+
+    type(u"ｚｚｚｚ"_s);
+    QTest::keyClick(m_box, Qt::Key_Escape);
+    type(u"歯医者"_s);
+    m_box->clear();
+    QCOMPARE(RichEdit1->toPlainText(), hit);
+    QCOMPARE(redTexts(RichEdit1->document()), red);
 }
 
 void TestBusinessSearch::takesTurnsWithSearchBoxes()
@@ -197,6 +339,57 @@ void TestBusinessSearch::isReachedByShortcutAndTab()
     QCOMPARE(box->text(QAccessible::Name), u"事業内容から探す"_s);
     type(u"歯医者"_s);
     QVERIFY(box->text(QAccessible::Description).startsWith(u"候補 "_s));
+}
+
+void TestBusinessSearch::reachesBoxesFromEveryControl_data()
+{
+    QTest::addColumn<QString>("start"); // the control with the focus
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("target");
+
+    const QKeyCombination ctrlE(Qt::ControlModifier, Qt::Key_E);
+    const QKeyCombination ctrlF(Qt::ControlModifier, Qt::Key_F);
+    const QKeyCombination ctrlShiftF(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F);
+    // Under X11 a focused line edit takes Ctrl+E as the end of its line, before the window's
+    // shortcut: the CTest entry tst_businesssearch_xcb runs these rows there.
+    QTest::newRow("Ctrl+E from the name box") << u"Edit1"_s << ctrlE << u"BusinessEdit"_s;
+    QTest::newRow("Ctrl+E from the description box") << u"Edit2"_s << ctrlE << u"BusinessEdit"_s;
+    QTest::newRow("Ctrl+E from the font-size box") << u"ComboBox1"_s << ctrlE << u"BusinessEdit"_s;
+    QTest::newRow("Ctrl+E from the tree") << u"TreeView1"_s << ctrlE << u"BusinessEdit"_s;
+    QTest::newRow("Ctrl+E from the pane") << u"RichEdit1"_s << ctrlE << u"BusinessEdit"_s;
+    QTest::newRow("Ctrl+F from the business box") << u"BusinessEdit"_s << ctrlF << u"Edit1"_s;
+    QTest::newRow("Ctrl+F from the description box") << u"Edit2"_s << ctrlF << u"Edit1"_s;
+    QTest::newRow("Ctrl+Shift+F from the business box") << u"BusinessEdit"_s << ctrlShiftF << u"Edit2"_s;
+    QTest::newRow("Ctrl+Shift+F from the name box") << u"Edit1"_s << ctrlShiftF << u"Edit2"_s;
+}
+
+// The window's shortcuts to the boxes come before the keys that the focused control has for its
+// own editing; the box left keeps its text and its cursor.
+void TestBusinessSearch::reachesBoxesFromEveryControl()
+{
+    QFETCH(QString, start);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, target);
+
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    auto *control = m_form->findChild<QWidget *>(start);
+    auto *targetBox = m_form->findChild<QLineEdit *>(target);
+    QVERIFY(control && targetBox);
+    auto *box = qobject_cast<QLineEdit *>(control);
+    if (box) {
+        box->setText(u"農業"_s);
+        box->setCursorPosition(0);
+    }
+    control->setFocus();
+    QCOMPARE(QApplication::focusWidget(), control);
+
+    QTest::keyClick(control, key.key(), key.keyboardModifiers());
+    QCOMPARE(QApplication::focusWidget(), targetBox);
+    if (box) {
+        QCOMPARE(box->text(), u"農業"_s);
+        QCOMPARE(box->cursorPosition(), 0);
+    }
 }
 
 // A code of the previous revision typed into the box: the old item with what became of it, then the

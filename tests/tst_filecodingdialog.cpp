@@ -6,6 +6,7 @@
 #include "classificationtable.h"
 #include "suggester.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void stopsWithoutWriting();
     void opensFromWindow();
     void speaksJapanese();
+    void leavesThePreviewWithTab();
 
 private:
     void choose(const QString &name, const QByteArray &bytes);
@@ -159,6 +161,21 @@ void TestFileCodingDialog::opensFromWindow()
 }
 
 QTEST_MAIN(TestFileCodingDialog)
+// Tab leaves the preview for the next control, as everywhere else: it once walked the cells without
+// end.
+void TestFileCodingDialog::leavesThePreviewWithTab()
+{
+    choose(u"answers.csv"_s, "番号,事業の内容\n1,ラーメン屋\n2,歯医者\n");
+    auto *preview = child<QTableWidget>("Preview");
+    preview->setFocus();
+    QTRY_VERIFY(preview->hasFocus());
+    QTest::keyClick(preview, Qt::Key_Tab);
+    QVERIFY(!preview->hasFocus());
+    QWidget *next = QApplication::focusWidget();
+    QTest::keyClick(next, Qt::Key_Backtab);
+    QTRY_VERIFY(preview->hasFocus());
+}
+
 // Qt's own buttons and dialogs (the file dialog of 参照…) in Japanese, as the rest of the window.
 void TestFileCodingDialog::speaksJapanese()
 {

@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -176,6 +178,10 @@ private Q_SLOTS:
     void startsUp();
     void activatesOnce();
     void keepsBarsAndSelectorInPlace();
+    void keepsBottomBarClear_data();
+    void keepsBottomBarClear();
+    void sharesWidthBetweenPanes_data();
+    void sharesWidthBetweenPanes();
     void showsSelectedEntry_data();
     void showsSelectedEntry();
     void expandsOneBranch();
@@ -373,11 +379,92 @@ void TestMainWindow::keepsBarsAndSelectorInPlace()
     QTRY_COMPARE(panel2->height(), 28);
     QCOMPARE(panel2->geometry().bottom(), m_form->height() - 1);
     QCOMPARE(ComboBox1->geometry().right(), panel2->width() - 3);
-    QCOMPARE(Panel1->width(), 305); // the left pane keeps its width; the right one takes the rest
+    QVERIFY(Panel1->width() > 305); // the panes share the width (see sharesWidthBetweenPanes)
 
     m_form->resize(200, 300); // neither pane drops below 30
     QTRY_VERIFY(Panel1->width() >= 30);
     QVERIFY(m_form->findChild<QWidget *>(u"Panel3"_s)->width() >= 30);
+}
+
+void TestMainWindow::keepsBottomBarClear_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("term"); // typed into the description box, for the hit count's caption
+
+    // At 500 pixels the box covered the hit count, and narrower 説明文検索 and its box too.
+    for (int width : {100, 500, 829, 1600}) {
+        const QByteArray size = QByteArray::number(width);
+        QTest::newRow(size + " wide") << width << QString();
+        QTest::newRow(size + " wide, over the limit") << width << u"の"_s;
+    }
+}
+
+// However narrow the window is made, the font-size box at the bottom bar's right edge covers none of
+// the bar's other controls, the hit count at its longest included.
+void TestMainWindow::keepsBottomBarClear()
+{
+    QFETCH(int, width);
+    QFETCH(QString, term);
+    m_form.reset();
+    open(jsic::builtInTable());
+    if (!term.isEmpty()) {
+        typeInto(Edit2, term);
+        QVERIFY(Label3->text().contains(u"200を超える"_s));
+    }
+    auto *panel2 = m_form->findChild<QWidget *>(u"panel2"_s);
+    m_form->resize(width, 600);
+    QTRY_COMPARE(panel2->width(), m_form->width());
+    QVERIFY(m_form->width() >= width || m_form->width() == m_form->minimumWidth());
+    QCOMPARE(ComboBox1->geometry().right(), panel2->width() - 3);
+
+    QList<QWidget *> controls;
+    for (QWidget *child : panel2->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            controls.append(child);
+    }
+    QCOMPARE(controls.size(), 7); // Clear, three labels, two boxes, the font-size box
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        QVERIFY(controls[i]->x() >= 0 && controls[i]->geometry().right() < panel2->width());
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                     qPrintable(controls[i]->objectName() + u" and "_s + controls[j]->objectName()));
+        }
+    }
+}
+
+void TestMainWindow::sharesWidthBetweenPanes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("as laid out") << 829;
+    QTest::newRow("wider") << 1280;
+    QTest::newRow("a wide screen") << 1920;
+    QTest::newRow("narrow") << 0; // the narrowest the window can be
+}
+
+// The tree and the description share the window's width in proportion, 305 to 521 as laid out, so
+// that the tree's labels gain room as the window widens; the green handle between them shows.
+void TestMainWindow::sharesWidthBetweenPanes()
+{
+    QFETCH(int, width);
+    auto *splitter = m_form->findChild<QSplitter *>(u"Splitter2"_s);
+    auto *Panel1 = m_form->findChild<QWidget *>(u"Panel1"_s);
+    auto *Panel3 = m_form->findChild<QWidget *>(u"Panel3"_s);
+    m_form->resize(width, 600);
+    QTRY_COMPARE(splitter->width(), m_form->width());
+    const int panes = splitter->width() - splitter->handleWidth();
+    if (width == 829) {
+        QCOMPARE(Panel1->width(), 305);
+        QCOMPARE(Panel3->width(), 521);
+    }
+    QVERIFY(qAbs(Panel1->width() - panes * 305.0 / 826.0) <= 1.0);
+    QCOMPARE(Panel1->width() + Panel3->width(), panes);
+
+    QWidget *handle = splitter->handle(1);
+    QVERIFY(handle->isVisible());
+    QCOMPARE(splitter->handleWidth(), 3);
+    const QImage shown = splitter->grab().toImage();
+    for (int x = Panel1->geometry().right() + 1; x < Panel3->x(); ++x)
+        QCOMPARE(shown.pixelColor(x, shown.height() / 3), QColor(0x66, 0x99, 0x66));
 }
 
 void TestMainWindow::showsSelectedEntry_data()
@@ -464,7 +551,7 @@ void TestMainWindow::tipsCutOffLabels()
 {
     select(5); // opens the branch down to "0111 米作農業", four levels deep
     auto *splitter = m_form->findChild<QSplitter *>(u"Splitter2"_s);
-    splitter->setSizes({150, 600});
+    splitter->setSizes({150, splitter->width() - splitter->handleWidth() - 150});
     QTRY_COMPARE(TreeView1->width(), 150);
 
     const auto tipAt = [this](const QModelIndex &index) {
@@ -827,7 +914,7 @@ void TestMainWindow::followsLinks()
     const QPoint onLink = linkPoint(u"0112"_s);
     QCOMPARE(RichEdit1->anchorAt(onLink), u"6"_s);
     QCOMPARE(RichEdit1->anchorAt(linkPoint(u"0111,"_s)), u"5"_s);
-    QCOMPARE(RichEdit1->anchorAt(linkPoint(u"9999"_s)), QString()); // names no item
+    QCOMPARE(RichEdit1->anchorAt(linkPoint(u"9999"_s)), QString());    // names no item
     QCOMPARE(RichEdit1->anchorAt(linkPoint(u"0311 底"_s)), QString()); // not in brackets
 
     QTest::mouseClick(RichEdit1->viewport(), Qt::LeftButton, {}, onLink);
@@ -889,7 +976,7 @@ void TestMainWindow::stepsBackAndForward()
     QVERIFY(shows(10));
     QCOMPARE(Panel4->text(), u"B 漁業"_s);
     QTest::keyClick(RichEdit1, Qt::Key_Left, Qt::AltModifier);
-    QVERIFY(currentPane() == m_small->Descriptions[0]); // the help text shown at start
+    QVERIFY(currentPane() == m_small->Descriptions[0]);        // the help text shown at start
     QTest::keyClick(RichEdit1, Qt::Key_Left, Qt::AltModifier); // nothing before it
     QCOMPARE(currentPane(), m_small->Descriptions[0]);
     QTest::keyClick(TreeView1, Qt::Key_Right, Qt::AltModifier);
@@ -1060,6 +1147,16 @@ void TestMainWindow::goesToBoxesAndHelp()
     QCOMPARE(currentPane(), m_small->Descriptions[0]);
     QCOMPARE(TreeView1->currentIndex(), nodeOf(0));
     QCOMPARE(Panel4->text(), QString());
+    // Beside it, the help of what the window does beyond the tree and the two boxes, which the
+    // classification's help does not tell.
+    auto *help = m_form->findChild<QDialog *>(u"HelpWindow"_s);
+    QVERIFY(help && help->isVisible());
+    const QString text = help->findChild<QPlainTextEdit *>(u"HelpText"_s)->toPlainText();
+    for (const QString &feature : {u"事業内容から探す（Ctrl+E）"_s, u"ファイルを一括符号化（Ctrl+O）"_s, u"Alt+←"_s,
+                                   u"英語名"_s, u"jsic-browser code"_s})
+        QVERIFY2(text.contains(feature), qPrintable(feature));
+    QTest::keyClick(Edit1, Qt::Key_F1); // one window, raised again
+    QCOMPARE(m_form->findChildren<QDialog *>(u"HelpWindow"_s).size(), 1);
 }
 
 void TestMainWindow::keepsCoveredTreeOutOfFocus()
@@ -1075,8 +1172,12 @@ void TestMainWindow::keepsCoveredTreeOutOfFocus()
 
     QTest::mouseClick(Button1, Qt::LeftButton);
     QVERIFY(TreeView1->isEnabled());
-    QList<QWidget *> order{Edit1, Edit2, ComboBox1, m_form->findChild<QLineEdit *>(u"BusinessEdit"_s),
-                           m_form->findChild<QPushButton *>(u"CodeFileButton"_s), TreeView1};
+    QList<QWidget *> order{Edit1,
+                           Edit2,
+                           ComboBox1,
+                           m_form->findChild<QLineEdit *>(u"BusinessEdit"_s),
+                           m_form->findChild<QPushButton *>(u"CodeFileButton"_s),
+                           TreeView1};
     for (qsizetype k = 1; k < order.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[k]);
@@ -1088,7 +1189,7 @@ void TestMainWindow::tipsCutOffHitRows()
 {
     typeInto(Edit1, u"農業"_s);
     auto *splitter = m_form->findChild<QSplitter *>(u"Splitter2"_s);
-    splitter->setSizes({90, 600});
+    splitter->setSizes({90, splitter->width() - splitter->handleWidth() - 90});
     QTRY_COMPARE(ListView1->width(), 90);
     const auto tipAt = [this](int row) {
         const QPoint pos = ListView1->visualRect(ListView1->model()->index(row, 0)).center();

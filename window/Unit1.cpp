@@ -1,11 +1,13 @@
 #include "Unit1.h"
 
+#include "barplacement.h"
 #include "businesssearch.h"
 #include "classificationmodel.h"
 #include "classificationtable.h"
 #include "cutofftipdelegate.h"
 #include "descriptionpane.h"
 #include "fontchoice.h"
+#include "helpwindow.h"
 #include "integerconversion.h"
 #include "links.h"
 #include "occurrences.h"
@@ -16,6 +18,7 @@
 #include "suggesterindex.h"
 #include "textmarks.h"
 #include "vocabulary.h"
+#include "windowshortcuts.h"
 #include "windowstyle.h"
 
 #include <QAction>
@@ -55,6 +58,9 @@ const QColor paneBackground(0xF8, 0xF8, 0xF8);
 // invisible or so large that laying out a long description would stall the window.
 constexpr int minimumPointSize = 1;
 constexpr int maximumPointSize = 200;
+
+// The hit count's longest caption.
+constexpr QStringView overLimitCaption = u"ヒット件数が200を超えるので全てを表示できません。";
 
 using fontchoice::gothic;
 using fontchoice::proportionalGothic;
@@ -138,8 +144,7 @@ void TForm1::createControls()
     createLeftPane();
     createRightPane();
 
-    Splitter2->setStretchFactor(0, 0);
-    Splitter2->setStretchFactor(1, 1);
+    // With no stretch factor, the panes share a wider or narrower window in proportion to their widths.
     Splitter2->setSizes({305, 521});
     setColours(Splitter2->handle(1), QPalette::Window, QColor(0x66, 0x99, 0x66), QPalette::WindowText, clBlack);
 
@@ -191,11 +196,18 @@ void TForm1::createShortcuts()
     };
     add({QKeySequence(Qt::CTRL | Qt::Key_F)}, [this, focusBox] { focusBox(Edit1); });
     add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, [this, focusBox] { focusBox(Edit2); });
-    add({QKeySequence(Qt::Key_F1)}, [this] { showEntry(0); });
+    add({QKeySequence(Qt::Key_F1)}, [this] {
+        showEntry(0); // the classification's own help, on the tree and the two boxes
+        if (!m_help)
+            m_help = new HelpWindow(this); // the rest of the window, beside it
+        m_help->show();
+        m_help->raise();
+    });
+    giveWindowShortcutsPrecedence(this);
 }
 
 // The bottom bar places its controls by hand, as laid out; only the selector follows the right
-// edge (see eventFilter).
+// edge, never covering the others (see BarPlacement).
 void TForm1::createBottomBar()
 {
     Label1 = named(new QLabel(u"項目名検索"_s, panel2), u"Label1"_s);
@@ -250,6 +262,7 @@ void TForm1::createBottomBar()
     setColours(ComboBox1, QPalette::Base, clWhite, QPalette::Text, clBlack);
     ComboBox1->setGeometry(787, 2, 40, 24);
     setOwnStyle(ComboBox1, compactComboStyle(QStyleFactory::create(u"Windows"_s)));
+    new BarPlacement(ComboBox1, 2, 8, Label3, overLimitCaption.toString());
 }
 
 // The tree, and the hit list that covers it after a search.
@@ -351,10 +364,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (handlesKey(watched, static_cast<QKeyEvent *>(event)))
             return true;
         break;
-    case QEvent::Resize:
-        if (watched == panel2)
-            ComboBox1->move(panel2->width() - 42, ComboBox1->y());
-        break;
     default:
         break;
     }
@@ -447,8 +456,7 @@ void TForm1::search(QLineEdit *box, QLineEdit *otherBox, const jsic::TextColumn 
         ListView1->setItem(static_cast<int>(k), 0, row);
     }
     const int count = static_cast<int>(hits.size());
-    setCaption(Label3, count <= HitLimit ? u"ヒット件数 ＝ "_s + QString::number(count)
-                                         : u"ヒット件数が200を超えるので全てを表示できません。"_s);
+    setCaption(Label3, count <= HitLimit ? u"ヒット件数 ＝ "_s + QString::number(count) : overLimitCaption.toString());
     Label3->adjustSize();
     showHitCount(box, Label3->text());
 }
@@ -526,16 +534,16 @@ void TForm1::coverTree()
     TreeView1->setEnabled(ListView1->isHidden() && (!m_business || m_business->list()->isHidden()));
 }
 
-// The bars name the entry's division, major group and group; their tool tips give the English
-// names of the same.
+// The bars name the entry's division, major group and group, their tool tips the English names of
+// the same; with no entry (-1), the levels themselves, as at start.
 void TForm1::showHeaderBars(int entry)
 {
-    setCaption(Panel4, m_table.DivisionNames[static_cast<size_t>(entry)]);
-    setCaption(Panel5, m_table.MajorGroupNames[static_cast<size_t>(entry)]);
-    setCaption(Panel6, m_table.GroupNames[static_cast<size_t>(entry)]);
     const std::array bars{Panel4, Panel5, Panel6};
+    const std::array names{&m_table.DivisionNames, &m_table.MajorGroupNames, &m_table.GroupNames};
+    const std::array<QStringView, 3> levels{u"大分類", u"中分類", u"小分類"};
     for (size_t level = 0; level < bars.size(); ++level) {
-        const int ancestor = m_table.ancestor(entry, static_cast<int>(level));
+        setCaption(bars[level], entry < 0 ? levels[level] : (*names[level])[static_cast<size_t>(entry)]);
+        const int ancestor = entry < 0 ? -1 : m_table.ancestor(entry, static_cast<int>(level));
         bars[level]->setToolTip(ancestor < 0 ? QString() : unowned(m_table.EnglishNames[ancestor]));
     }
 }
@@ -704,6 +712,7 @@ void TForm1::createBusinessSearch()
     });
     connect(Button1, &QPushButton::clicked, m_business, &BusinessSearch::clear);
     connect(m_business, &BusinessSearch::candidateSelected, this, &TForm1::showCandidate);
+    connect(m_business, &BusinessSearch::candidateWithdrawn, this, &TForm1::showTreeEntry);
     connect(m_business, &BusinessSearch::candidateOpened, this, [this](int entry) {
         showEntry(entry);
         TreeView1->setFocus();
@@ -724,4 +733,15 @@ void TForm1::showCandidate(int entry, const QStringList &terms)
     RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
     RichEdit1->setUpdatesEnabled(true);
     m_history.visit(entry);
+}
+
+// The pane and the header bars as the tree has them, with no marks: its selected entry, or the help
+// text as at start while none is selected. No step in the history.
+void TForm1::showTreeEntry()
+{
+    const QModelIndexList selected = TreeView1->selectionModel()->selectedIndexes();
+    const int entry = selected.isEmpty() ? -1 : ClassificationModel::entryOf(selected.constFirst());
+    loadPane(unowned(m_table.Descriptions[std::max(entry, 0)]));
+    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+    showHeaderBars(entry);
 }

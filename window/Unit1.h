@@ -10,6 +10,7 @@
 
 class BusinessSearch;
 class DescriptionPane;
+class HelpWindow;
 class QAbstractItemView;
 class QComboBox;
 class QKeyEvent;
@@ -107,6 +108,7 @@ private:
     void showCopyMenu(const QAbstractItemView *view, QPoint position);
     void createBusinessSearch();
     void showCandidate(int entry, const QStringList &terms);
+    void showTreeEntry();
 
     const jsic::ClassificationTable &m_table;
     bool m_activated = false;
@@ -119,6 +121,7 @@ private:
     bool m_buildIndexEarly = false;
     const jsic::PreviousRevision *m_previous = nullptr;
     BusinessSearch *m_business = nullptr;
+    HelpWindow *m_help = nullptr; // made on the first F1
 
     // Row r of ListView1 stands for entry HitTable[r + 1]; element 0 is not used.
     std::array<int, HitLimit + 2> HitTable{};

@@ -118,7 +118,8 @@ void BusinessSearch::clear()
 }
 
 // Refills the list from the box's text as it is now; an empty box hides the list. While the
-// index is still being built, the list says so, and is refilled once it is ready.
+// index is still being built, the list says so, and is refilled once it is ready. A row that names
+// no entry (-1) opens nothing.
 void BusinessSearch::rank()
 {
     const QString text = m_box->text();
@@ -128,6 +129,7 @@ void BusinessSearch::rank()
     if (text.trimmed().isEmpty()) {
         showList(false);
         m_box->setAccessibleDescription({});
+        withdrawCandidate();
         return;
     }
     if (!m_index->isReady()) {
@@ -143,10 +145,22 @@ void BusinessSearch::rank()
         for (const jsic::Candidate &candidate : suggestions.candidates)
             addRow(m_table.nodeText(candidate.entry).toString(), candidate.entry, reasonOf(candidate, m_table),
                    candidate.terms);
+        if (suggestions.candidates.empty()) {
+            addRow(u"当てはまる産業が見つかりません"_s, -1, u"別の言葉や、より短い言葉で探してください。"_s);
+            withdrawCandidate();
+        }
         m_box->setAccessibleDescription(
             suggestions.candidates.empty() ? u"候補なし"_s : u"候補 %1 件"_s.arg(suggestions.candidates.size()));
     }
     showList(true);
+}
+
+void BusinessSearch::withdrawCandidate()
+{
+    if (!m_candidateShown)
+        return;
+    m_candidateShown = false;
+    Q_EMIT candidateWithdrawn();
 }
 
 void BusinessSearch::showList(bool shown)
@@ -205,8 +219,10 @@ void BusinessSearch::showPreviousCode(const QString &code)
 void BusinessSearch::selectRow(int row)
 {
     const auto r = static_cast<size_t>(row);
-    if (r < m_entries.size() && m_entries[r] >= 0)
+    if (r < m_entries.size() && m_entries[r] >= 0) {
+        m_candidateShown = true;
         Q_EMIT candidateSelected(m_entries[r], m_terms[r]);
+    }
 }
 
 void BusinessSearch::open(int row)
@@ -215,7 +231,9 @@ void BusinessSearch::open(int row)
         return;
     const int entry = m_entries[static_cast<size_t>(row)];
     if (entry < 0)
-        return; // an old item that names no current one
+        return; // a row that names no current item
+    // Opened, the candidate becomes the tree's entry: nothing to withdraw.
+    m_candidateShown = false;
     clear();
     Q_EMIT candidateOpened(entry);
 }

@@ -21,7 +21,8 @@ class SuggesterIndex;
 
 // The box "事業内容から探す" and the list of candidates it fills: a business described in the
 // user's own words ("ラーメン屋", "うちは小さな居酒屋をやっています") lists the industries that fit,
-// best first, as the user types. Each row gives the code and name, its tool tip why it was chosen.
+// best first, as the user types. Each row gives the code and name, its tool tip why it was chosen;
+// where nothing fits, one row says so.
 // Down in the box moves into the list; Enter on a row (Enter in the box for the first row) opens
 // that industry; Escape in either clears the box, which hides the list. The box says so while the
 // ranking's index is still being built, and ranks what was typed once it is ready.
@@ -59,6 +60,9 @@ Q_SIGNALS:
     void listShown(bool shown);
     // A row was selected: show `entry`, marking the terms that matched.
     void candidateSelected(int entry, const QStringList &terms);
+    // The candidate last selected is listed no more, the box emptied or nothing fitting what it
+    // holds: show what the tree shows instead. Not after the candidate was opened.
+    void candidateWithdrawn();
     // Enter on a row, or a double click: show `entry` in the tree.
     void candidateOpened(int entry);
 
@@ -68,6 +72,7 @@ protected:
 private:
     void rank();
     void showList(bool shown);
+    void withdrawCandidate();
     bool listPrevious(const QString &text);
     void addRow(const QString &text, int entry, const QString &toolTip, const QStringList &terms = {});
     void selectRow(int row);
@@ -84,4 +89,5 @@ private:
     QPushButton *m_codeFile = nullptr;
     std::vector<int> m_entries;       // of the rows
     std::vector<QStringList> m_terms; // of the rows
+    bool m_candidateShown = false;    // one was selected, and neither withdrawn nor opened since
 };
