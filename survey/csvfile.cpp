@@ -396,6 +396,25 @@ struct CsvReader::Private
         error = {u"%1:%2: %3"_s.arg(path).arg(fault.line).arg(fault.message),
                  u"%1 の %2 行目: %3"_s.arg(path).arg(fault.line).arg(fault.japanese)};
     }
+    // The next record from the parser; false at the end or on a fault. A file ends too early
+    // where it has no header, or nothing but empty lines.
+    bool parse(QStringList &fields, int &line, bool &emptyLine, bool header)
+    {
+        CsvError fault;
+        switch (parser->next(fields, line, emptyLine, fault)) {
+        case RecordParser::Result::Record:
+            return !failed;
+        case RecordParser::Result::End:
+            if (!failed && (header || (headerIsEmptyLine && !keptAny)))
+                fail(emptyFile());
+            return false;
+        case RecordParser::Result::Error:
+            if (!failed)
+                fail(fault);
+            return false;
+        }
+        return false;
+    }
     void failToRead()
     {
         failed = true;
@@ -472,20 +491,7 @@ bool CsvReader::open(CsvEncoding wanted)
         return true;
     });
     int line = 0;
-    CsvError error;
-    switch (d->parser->next(d->header, line, d->headerIsEmptyLine, error)) {
-    case RecordParser::Result::Record:
-        break;
-    case RecordParser::Result::End:
-        if (!d->failed)
-            d->fail(emptyFile());
-        return false;
-    case RecordParser::Result::Error:
-        if (!d->failed)
-            d->fail(error);
-        return false;
-    }
-    return !d->failed;
+    return d->parse(d->header, line, d->headerIsEmptyLine, true);
 }
 
 CsvEncoding CsvReader::encoding() const
@@ -535,19 +541,8 @@ bool CsvReader::next(QStringList &record, int &line)
         QStringList fields;
         int recordLine = 0;
         bool emptyLine = false;
-        CsvError error;
-        switch (d->parser->next(fields, recordLine, emptyLine, error)) {
-        case RecordParser::Result::End:
-            if (!d->failed && d->headerIsEmptyLine && !d->keptAny)
-                d->fail(emptyFile());
+        if (!d->parse(fields, recordLine, emptyLine, false))
             return false;
-        case RecordParser::Result::Error:
-            if (!d->failed)
-                d->fail(error);
-            return false;
-        case RecordParser::Result::Record:
-            break;
-        }
         if (fields.size() > d->header.size()) {
             d->fail(tooManyFields(recordLine, fields.size(), d->header.size()));
             return false;
