@@ -14,7 +14,11 @@ namespace jsic {
 
 struct ParsedEntry;
 
-// The level of the industries (細分類, four-digit codes): the items a business is coded to.
+// The levels of the classification items: divisions (大分類, a letter), major groups (中分類, two
+// digits), groups (小分類, three) and industries (細分類, four), the items a business is coded to.
+constexpr int DivisionLevel = 0;
+constexpr int MajorGroupLevel = 1;
+constexpr int GroupLevel = 2;
 constexpr int IndustryLevel = 3;
 
 // A residual item's name begins with one of these ("その他の療術業", "他に分類されない製造業"): the

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(found.candidates.size() <= static_cast<size_t>(limit));
     for (size_t k = 0; k < found.candidates.size(); ++k) {
         const jsic::Candidate &c = found.candidates[k];
-        FUZZ_CHECK(c.entry >= 0 && c.entry < table.EntryCount && table.level(c.entry) == 3);
+        FUZZ_CHECK(c.entry >= 0 && c.entry < table.EntryCount && table.level(c.entry) == jsic::IndustryLevel);
         FUZZ_CHECK(std::isfinite(c.score) && c.score > 0);
         FUZZ_CHECK(k == 0 || c.score <= found.candidates[k - 1].score);
         FUZZ_CHECK(!c.evidence.phrase.isEmpty());

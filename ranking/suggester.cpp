@@ -182,7 +182,7 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
     for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
         const QStringView name = m_table.name(entry);
         const int level = m_table.level(entry);
-        if (level == 1 || level == 2) { // a group's name counts for its industries (see suggest)
+        if (level == MajorGroupLevel || level == GroupLevel) { // its name counts for its industries (see score)
             addPhrase(entry, entry, EvidenceField::Name, groupWeight, name);
             continue;
         }
@@ -443,8 +443,8 @@ std::vector<Candidate> Suggester::score(const std::vector<Best> &best,
         if (m_table.level(entry) != IndustryLevel || b.phrase < 0)
             continue;
         float score = b.score + std::min(furtherPhraseCap, furtherPhraseShare * b.further);
-        const int group = m_table.ancestor(entry, 2);
-        const int majorGroup = m_table.ancestor(entry, 1);
+        const int group = m_table.ancestor(entry, GroupLevel);
+        const int majorGroup = m_table.ancestor(entry, MajorGroupLevel);
         score += groupShare * best[static_cast<size_t>(group)].score +
                  majorGroupShare * best[static_cast<size_t>(majorGroup)].score;
         Candidate candidate;

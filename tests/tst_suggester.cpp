@@ -273,7 +273,7 @@ void TestSuggester::checksBuiltInVocabulary()
     for (const jsic::VocabularyEntry &entry : vocabulary) {
         for (const QString &code : entry.codes) {
             const int item = table.entryOfCode(code);
-            QVERIFY2(item >= 0 && table.level(item) == 3, qPrintable(u"line %1: %2"_s.arg(entry.line).arg(code)));
+            QVERIFY2(item >= 0 && table.level(item) == jsic::IndustryLevel, qPrintable(u"line %1: %2"_s.arg(entry.line).arg(code)));
         }
         for (const QString &word : entry.words)
             QVERIFY2(!bare.suggest(word, 1).candidates.empty(), qPrintable(u"line %1: %2"_s.arg(entry.line).arg(word)));
