@@ -21,7 +21,7 @@ set -eu
 
 # The packages of each group, and why they are needed.
 packages_build="make g++ cmake qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic"
-packages_test="desktop-file-utils appstream xvfb dbus-daemon at-spi2-core python3-pyatspi"
+packages_test="desktop-file-utils appstream xvfb xauth dbus-daemon at-spi2-core python3-pyatspi"
 packages_bench="libbenchmark-dev"
 packages_package="dpkg-dev file"
 packages_fuzz="clang libclang-rt-14-dev"
@@ -51,7 +51,8 @@ reason() {
     librsvg2-bin | icoutils) echo "to draw the Windows icon" ;;
     nsis) echo "to build the Windows installer" ;;
     xvfb) echo "a virtual display for the tests that open real windows" ;;
-    xauth | x11-utils | x11-apps) echo "to open the installed Windows program on a virtual display in the tests" ;;
+    xauth) echo "for xvfb-run, which opens the tests' virtual displays" ;;
+    x11-utils | x11-apps) echo "to open the installed Windows program on a virtual display in the tests" ;;
     *) echo "needed by the build" ;;
     esac
 }
