@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -208,16 +209,20 @@ std::variant<QString, FileFault> writeWithAddedColumns(const SurveyFile &file, c
     CsvReader reader(file.path);
     if (!reader.open(file.encoding))
         return Result(reader.error());
-    // Removed, whatever happens, until it becomes the output; where the system can (Linux), it has
-    // no name until then, so that not even a kill leaves it behind.
+    // The output is written beside itself under another name, removed whatever happens until it
+    // is complete. With --force, QSaveFile puts it in place in one step on every system; without,
+    // a temporary file is renamed only where no file has the name yet (on Linux it has no name
+    // until then, so that not even a kill leaves it behind).
+    QSaveFile replacing(outputPath);
     QTemporaryFile temporary(outputPath + u".XXXXXX"_s);
+    QFileDevice &output = options.force ? static_cast<QFileDevice &>(replacing) : temporary;
     const auto writeFault = [&](const QString &reason) {
         return failure(u"%1: %2"_s.arg(outputPath, reason), u"%1 に書き込めません（%2）"_s.arg(outputPath, reason));
     };
-    if (!temporary.open())
-        return writeFault(temporary.errorString());
-    TableWriter writer(temporary, TableFormat::Csv);
-    temporary.write("\xEF\xBB\xBF");
+    if (!(options.force ? replacing.open(QIODevice::WriteOnly) : temporary.open()))
+        return writeFault(output.errorString());
+    TableWriter writer(output, TableFormat::Csv);
+    output.write("\xEF\xBB\xBF");
     writer.write(reader.header() + added.header);
 
     std::vector<QStringList> records;
@@ -244,23 +249,20 @@ std::variant<QString, FileFault> writeWithAddedColumns(const SurveyFile &file, c
             if (progress && !progress(++done, file.records))
                 return failure(u"cancelled; nothing written"_s, u"中止しました。何も書き込んでいません。"_s);
         }
-        if (writer.failed() || !temporary.flush())
-            return writeFault(temporary.errorString());
+        if (writer.failed() || !output.flush())
+            return writeFault(output.errorString());
     }
     if (reader.failed())
         return Result(reader.error());
 
-    if (!temporary.setPermissions(QFile::permissions(file.path)))
-        return writeFault(temporary.errorString());
+    if (!output.setPermissions(QFile::permissions(file.path)))
+        return writeFault(output.errorString());
     if (options.force) {
-        // Where the system made the file without a name, asking for its name gives it one.
-        const QString name = temporary.fileName();
-        temporary.close();
-        std::error_code error;
-        std::filesystem::rename(fileSystemPath(name), fileSystemPath(outputPath), error);
-        if (error)
-            return writeFault(QString::fromLocal8Bit(error.message()));
-    } else if (!temporary.rename(outputPath)) {
+        if (!replacing.commit())
+            return writeFault(replacing.errorString());
+        return Result(std::in_place_index<0>, outputPath);
+    }
+    if (!temporary.rename(outputPath)) {
         // Another run, or another program, made the output meanwhile.
         if (QFileInfo::exists(outputPath))
             return exists();

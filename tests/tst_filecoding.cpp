@@ -260,12 +260,9 @@ void TestFileCoding::guardsTheInput()
     writeFile(path(u"in.csv"_s), input);
     QVERIFY(QFile::setPermissions(path(u"in.csv"_s), QFile::ReadOwner | QFile::WriteOwner));
     // Where a test cannot mount, a hard link is the same file under another name.
-    if (!QFile::link(path(u"in.csv"_s), path(u"alias.csv"_s))) {
-        std::error_code error;
-        std::filesystem::create_hard_link(path(u"in.csv"_s).toStdU16String(), path(u"alias.csv"_s).toStdU16String(),
-                                          error);
-        QVERIFY2(!error, error.message().c_str());
-    }
+    std::error_code error;
+    std::filesystem::create_hard_link(path(u"in.csv"_s).toStdU16String(), path(u"alias.csv"_s).toStdU16String(), error);
+    QVERIFY2(!error, error.message().c_str());
     jsic::FileCodingOptions options;
     options.force = true;
     options.output = path(u"alias.csv"_s);
@@ -273,12 +270,16 @@ void TestFileCoding::guardsTheInput()
     QVERIFY(std::get<jsic::FileFault>(refused).english.contains(u"would replace the input"_s));
     QCOMPARE(readFile(path(u"in.csv"_s)), input);
 
+    // Made anew, then replaced.
     options.output.clear();
-    QVERIFY(std::holds_alternative<jsic::FileCodingSummary>(codeFile(path(u"in.csv"_s), options)));
+    for (bool force : {false, true}) {
+        options.force = force;
+        QVERIFY(std::holds_alternative<jsic::FileCodingSummary>(codeFile(path(u"in.csv"_s), options)));
 #ifndef Q_OS_WIN
-    QCOMPARE(QFile::permissions(path(u"in.coded.csv"_s)), QFile::permissions(path(u"in.csv"_s)));
-    QVERIFY(!(QFile::permissions(path(u"in.coded.csv"_s)) & (QFile::ReadGroup | QFile::ReadOther)));
+        QCOMPARE(QFile::permissions(path(u"in.coded.csv"_s)), QFile::permissions(path(u"in.csv"_s)));
+        QVERIFY(!(QFile::permissions(path(u"in.coded.csv"_s)) & (QFile::ReadGroup | QFile::ReadOther)));
 #endif
+    }
 }
 
 // An output that another run makes while this one codes is kept: this run fails and leaves nothing.
