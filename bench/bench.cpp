@@ -496,8 +496,9 @@ int main(int argc, char *argv[])
     // Coding a survey file of 100,000 answers, once, after the index is built.
     const QTemporaryDir surveyDir;
     const QString survey = writeSurveyFile(surveyDir, 100000);
-    const double codingRate = codeFileRate(survey, true);
-    const double oneCoreRate = codeFileRate(survey, true, 1);
+    // Each the better of two runs, so that a moment's load on the machine does not decide the ratio.
+    const double oneCoreRate = std::max(codeFileRate(survey, true, 1), codeFileRate(survey, true, 1));
+    const double codingRate = std::max(codeFileRate(survey, true), codeFileRate(survey, true));
     const double copyingRate = codeFileRate(survey, false);
 
     Collector collector;

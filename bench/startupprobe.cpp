@@ -15,13 +15,10 @@
 #include <cstdio>
 
 #if defined(JSIC_JAPANESE_WINDOW)
-#include "builtin.h"
 #include "fontchoice.h"
 #elif !defined(JSIC_EMPTY_WINDOW)
 #include "Unit1.h"
-#include "classificationtable.h"
-#include "previousrevision.h"
-#include "suggester.h"
+#include "builtin.h"
 #endif
 
 int main(int argc, char *argv[])
@@ -49,7 +46,9 @@ int main(int argc, char *argv[])
                                       u"×農業用機械器具の製造 [2611]"));
     layout->addWidget(pane, 1);
 #else
-    TForm1 form(jsic::builtInTable(), &jsic::builtInSuggester, &jsic::builtInPreviousRevision());
+    // The window alone: the index of 事業内容から探す, which the program builds beside the window once
+    // it is up, is measured on its own (the bench's rows of the index).
+    TForm1 form(jsic::builtInTable(), {}, &jsic::builtInPreviousRevision());
 #endif
     form.show();
     while (!form.windowHandle()->isExposed())

@@ -215,6 +215,7 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
         for (const Term &term : termsOf(key))
             stems.append(term.text);
         word.key = word.latin ? stems.join(u' ') : key.text;
+        word.spacedKey = word.key + u' ';
         if (word.key.isEmpty())
             continue;
         for (const Term &term : termsOf(foldForMatching(entry.word)))
@@ -278,7 +279,9 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
             }
             continue;
         }
-        const QString key = word.key + u' ';
+        // Made once: copying the shared key on every query (key + ' ') would have threads that rank
+        // at once contend for its reference count.
+        const QString &key = word.spacedKey;
         for (qsizetype p = stems.indexOf(key); p >= 0; p = stems.indexOf(key, p + 1)) {
             const auto first = std::find(stemStarts.begin(), stemStarts.end(), p);
             if (first == stemStarts.end())
@@ -374,8 +377,14 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
 std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::vector<QStringList> &matchedTerms) const
 {
     std::vector<Best> best(static_cast<size_t>(m_table.EntryCount));
-    std::vector<float> matched(m_phrases.size(), 0.0f);
-    std::vector<int> touched;
+    // Each phrase's matched weight, kept from call to call by each thread and all zero between
+    // calls (every phrase touched is reset below): making and clearing it anew, some 160 kB, took
+    // a third of a short query's time.
+    thread_local std::vector<float> matched;
+    thread_local std::vector<int> touched;
+    if (matched.size() < m_phrases.size())
+        matched.resize(m_phrases.size(), 0.0f);
+    touched.clear();
     matchedTerms.assign(analysis.rewrites.size(), {});
     for (size_t r = 0; r < analysis.rewrites.size(); ++r) {
         const QueryTerms terms = termsOfRewrite(analysis.rewrites[r]);

@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -49,27 +50,24 @@ Result failure(const QString &english, const QString &japanese)
     return Result(FileFault{english, japanese});
 }
 
-// Computes the added fields of a batch, on as many threads as `added` asks.
+// Computes the added fields of a batch, on as many threads as `added` asks, each taking the next
+// record not yet taken, so that no thread waits on another's slower share.
 void addFields(const AddedColumns &added, const std::vector<QString> &values, const std::vector<int> &lines,
                std::vector<QStringList> &fields)
 {
     const size_t count = values.size();
     fields.assign(count, {});
-    const auto work = [&](size_t begin, size_t end) {
-        for (size_t k = begin; k < end; ++k)
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t k = next++; k < count; k = next++)
             fields[k] = added.fields(values[k], lines[k]);
     };
     const size_t threads = added.threads > 0 ? static_cast<size_t>(added.threads)
                                              : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    if (threads == 1 || count < 2) {
-        work(0, count);
-        return;
-    }
     std::vector<std::thread> helpers;
-    const size_t share = (count + threads - 1) / threads;
-    for (size_t t = 1; t < threads && t * share < count; ++t)
-        helpers.emplace_back(work, t * share, std::min(count, (t + 1) * share));
-    work(0, std::min(count, share));
+    for (size_t t = 1; t < std::min(threads, count); ++t)
+        helpers.emplace_back(work);
+    work();
     for (std::thread &helper : helpers)
         helper.join();
 }
