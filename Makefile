@@ -69,6 +69,7 @@ sanitize: deps
 	cmake --build $(BUILD_DIR)-sanitize -j$$(nproc)
 	cd $(BUILD_DIR)-sanitize && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 		ctest --output-on-failure
 
 qt-windows:
