@@ -54,9 +54,10 @@ public:
     // A search stops after the first hit beyond this many, so the list holds at most 201 rows.
     static constexpr int HitLimit = 200;
 
-    // `suggester` gives the ranking behind "事業内容から探す" when first needed; without it the
-    // window ranks over `table` with no vocabulary. With `previous`, codes of the previous revision
-    // can be looked up there, and bracketed codes that only it names are links.
+    // `suggester` builds the ranking behind "事業内容から探す", on a thread of its own once the
+    // window is up; without it the window ranks over `table` with no vocabulary, built when first
+    // asked for. With `previous`, codes of the previous revision can be looked up there, and
+    // bracketed codes that only it names are links.
     explicit TForm1(const jsic::ClassificationTable &table, std::function<const jsic::Suggester &()> suggester = {},
                     const jsic::PreviousRevision *previous = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
