@@ -163,7 +163,7 @@ QStringList codedColumns(int top)
 {
     QStringList columns{u"産業分類コード"_s, u"産業分類名"_s, u"スコア"_s, u"差"_s, u"要確認"_s};
     for (int k = 2; k <= top; ++k)
-        columns.append(u"候補%1"_s.arg(k));
+        columns << u"候補%1"_s.arg(k) << u"候補%1名"_s.arg(k);
     return columns;
 }
 
@@ -181,10 +181,14 @@ QStringList codeAnswer(const Suggester &suggester, const QString &answer, const 
                << QString::number(first.score, 'f', 3) << QString::number(found.lead, 'f', 3)
                << (sure ? QString() : u"1"_s);
     }
-    for (int k = 1; k < options.top; ++k)
-        fields << (static_cast<size_t>(k) < found.candidates.size()
-                       ? table.code(found.candidates[static_cast<size_t>(k)].entry).toString()
-                       : QString());
+    for (int k = 1; k < options.top; ++k) {
+        if (static_cast<size_t>(k) < found.candidates.size()) {
+            const int entry = found.candidates[static_cast<size_t>(k)].entry;
+            fields << table.code(entry).toString() << table.name(entry).toString();
+        } else {
+            fields << QString() << QString();
+        }
+    }
     return fields;
 }
 

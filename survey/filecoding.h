@@ -66,7 +66,8 @@ constexpr double LeastWordShare = 0.5;
 bool holdsAnswers(const SurveyFile &file, int column);
 
 // The added columns' header names, for `top` candidates: the code and name of the first, its score,
-// the lead, 要確認, then each further candidate's code (候補2, ...).
+// the lead, 要確認, then each further candidate's code and name (候補2, 候補2名, ...), so that a
+// person checking the file reads what each code stands for.
 QStringList codedColumns(int top);
 
 // The fields added to one record for `answer`. Safe to call from several threads at once.

@@ -141,11 +141,17 @@ void TestFileCoding::keepsEveryRecord()
     const int added = static_cast<int>(jsic::codedColumns(3).size());
     QCOMPARE(table.header.mid(table.header.size() - added), jsic::codedColumns(3));
     QCOMPARE(table.records.size(), static_cast<size_t>(records.size()));
+    const jsic::ClassificationTable &classification = suggester().table();
     for (qsizetype r = 0; r < records.size(); ++r) {
         const QStringList &fields = table.records[static_cast<size_t>(r)];
         QCOMPARE(fields.first(fields.size() - added), records[r]);
         QCOMPARE(fields[fields.size() - added], codes[r]);
         QCOMPARE(fields[fields.size() - added + 4], codes[r].isEmpty() ? u"1"_s : fields[fields.size() - added + 4]);
+        // Each further candidate with its name beside its code.
+        for (qsizetype c = fields.size() - added + 5; c + 1 < fields.size(); c += 2) {
+            const int entry = classification.entryOfCode(fields[c]);
+            QCOMPARE(fields[c + 1], entry < 0 ? QString() : classification.name(entry).toString());
+        }
     }
 }
 
