@@ -15,9 +15,10 @@
 
 namespace {
 
+// The lines of a text as the parser counts them: each LF, CR LF or CR alone ends one.
 int lineCount(QStringView text)
 {
-    return static_cast<int>(text.count(u'\n')) + 1;
+    return static_cast<int>(text.count(u'\n') + text.count(u'\r') - text.count(u"\r\n")) + 1;
 }
 
 void checkDecoding(QByteArrayView bytes, const std::variant<jsic::CsvText, jsic::CsvError> &result)
