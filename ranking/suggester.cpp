@@ -301,7 +301,8 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
 std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const FoldedText &query,
                                                       const std::vector<FoundWord> &found) const
 {
-    std::vector<Rewrite> rewrites{{foldForMatching(text), 1.0f, {}, {}}};
+    // As typed: the fold already made, its trade suffixes dropped (foldForMatching's last step).
+    std::vector<Rewrite> rewrites{{dropTradeSuffixes(query), 1.0f, {}, {}}};
     std::vector<const FoundWord *> rewritten;
     for (const FoundWord &f : found) {
         if (!f.word->targets.isEmpty())
