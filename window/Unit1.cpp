@@ -487,24 +487,30 @@ void TForm1::ListView1SelectItem()
     const int row = ListView1->selectedRow();
     if (row < 0)
         return;
-    const int entry = hitEntry(row);
+    showMarked(hitEntry(row), [this] {
+        if (!Edit1->text().isEmpty())
+            Find_clRed(Edit1->text());
+        if (!Edit2->text().isEmpty())
+            Find_clRed(Edit2->text());
+    });
+    ListView1->setFocus();
+}
 
-    // The pane is not repainted until the description is loaded and coloured, and the document
-    // is laid out once, for both. The description is loaded afresh even when the pane shows it
-    // already, so that no colour of an earlier term stays.
+// Shows `entry` with the marks `mark` puts on the pane's document: the pane is not repainted
+// until the description is loaded and marked, and the document is laid out once, for both. The
+// description is loaded afresh even when the pane shows it already, so that no mark of an
+// earlier term stays.
+void TForm1::showMarked(int entry, const std::function<void()> &mark)
+{
     RichEdit1->setUpdatesEnabled(false);
     QTextCursor change(RichEdit1->document());
     change.beginEditBlock();
     loadPane(unowned(m_table.Descriptions[entry]));
     showHeaderBars(entry);
-    if (!Edit1->text().isEmpty())
-        Find_clRed(Edit1->text());
-    if (!Edit2->text().isEmpty())
-        Find_clRed(Edit2->text());
+    mark();
     change.endEditBlock();
     RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
     RichEdit1->setUpdatesEnabled(true);
-    ListView1->setFocus();
     m_history.visit(entry);
 }
 
@@ -723,16 +729,7 @@ void TForm1::createBusinessSearch()
 // term in red.
 void TForm1::showCandidate(int entry, const QStringList &terms)
 {
-    RichEdit1->setUpdatesEnabled(false);
-    QTextCursor change(RichEdit1->document());
-    change.beginEditBlock();
-    loadPane(unowned(m_table.Descriptions[entry]));
-    showHeaderBars(entry);
-    markMatchedWords(RichEdit1->document(), terms);
-    change.endEditBlock();
-    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
-    RichEdit1->setUpdatesEnabled(true);
-    m_history.visit(entry);
+    showMarked(entry, [this, &terms] { markMatchedWords(RichEdit1->document(), terms); });
 }
 
 // The pane and the header bars as the tree has them, with no marks: its selected entry, or the help

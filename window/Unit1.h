@@ -109,6 +109,7 @@ private:
     void showCopyMenu(const QAbstractItemView *view, QPoint position);
     void createBusinessSearch();
     void showCandidate(int entry, const QStringList &terms);
+    void showMarked(int entry, const std::function<void()> &mark);
     void showTreeEntry();
 
     const jsic::ClassificationTable &m_table;
