@@ -4,6 +4,8 @@
 #include "commandline.h"
 #include "fontchoice.h"
 #include "qttranslations.h"
+#include "review.h"
+#include "reviewpanel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -50,14 +52,27 @@ int main(int argc, char *argv[])
     const QString program = QStringLiteral(JSIC_PROGRAM);
     if (arguments.size() > 1) {
         const QString command = arguments.at(1);
-        const auto run = command == u"suggest"   ? commandline::suggest
-                         : command == u"code"    ? commandline::code
-                         : command == u"convert" ? commandline::convert
-                                                 : nullptr;
+        const auto run = command == u"suggest"     ? commandline::suggest
+                         : command == u"code"      ? commandline::code
+                         : command == u"convert"   ? commandline::convert
+                         : command == u"reference" ? commandline::reference
+                                                   : nullptr;
         if (run) {
             arguments.removeAt(1);
             return run(arguments, {&jsic::builtInTable, &jsic::builtInSuggester, &jsic::builtInPreviousRevision});
         }
+    }
+    // A review is opened before the window, so that a file that cannot be reviewed is said on the
+    // command line.
+    std::unique_ptr<jsic::Review> review;
+    if (arguments.size() > 1 && arguments.at(1) == u"review") {
+        arguments.removeAt(1);
+        auto opened = commandline::review(
+            arguments, {&jsic::builtInTable, &jsic::builtInSuggester, &jsic::builtInPreviousRevision});
+        if (const int *status = std::get_if<int>(&opened))
+            return *status;
+        review = std::move(std::get<0>(opened));
+        arguments = arguments.first(1);
     }
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -66,6 +81,10 @@ int main(int argc, char *argv[])
         u"(industries for each line of text; see %1 suggest --help)\n"
         u"%1 code [options] INPUT.csv: 調査票のファイルを一括符号化します "
         u"(codes a column of a CSV file; see %1 code --help)\n"
+        u"%1 reference CODED.csv REF.csv: 符号化済みのファイルを符号化辞書に取り込みます "
+        u"(takes a coded file's decisions into a coding reference; see %1 reference --help)\n"
+        u"%1 review CODED.csv: 要確認の回答を一件ずつ確認します "
+        u"(opens the review of a coded file in the window)\n"
         u"%1 convert [FILE]: 前の改定のコードの今の分類を示します "
         u"(what codes of the 2013 revision became; see %1 convert --help)"_s.arg(program));
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示します (show this help)"_s);
@@ -105,5 +124,7 @@ int main(int argc, char *argv[])
         fontchoice::registerBundledFonts(bundledFonts, QFontDatabase::families());
     TForm1 form(jsic::builtInTable(), &jsic::builtInSuggester, &jsic::builtInPreviousRevision());
     form.show();
+    if (review)
+        form.reviewPanel()->start(std::move(review));
     return application.exec();
 }

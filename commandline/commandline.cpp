@@ -1,9 +1,11 @@
 #include "commandline.h"
 
 #include "classificationtable.h"
+#include "codingreference.h"
 #include "conversion.h"
 #include "filecoding.h"
 #include "previousrevision.h"
+#include "review.h"
 #include "suggestcommand.h"
 #include "suggester.h"
 #include "tablewriter.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -139,7 +142,8 @@ int suggest(const QStringList &arguments, const Data &data)
 }
 
 // `jsic-browser code [--column NAME|NUMBER] [--output FILE] [--force] [--encoding auto|utf-8|cp932]
-// [--threshold X] [--top N] INPUT.csv`: see jsic::codeSurveyFile. Needs no display.
+// [--threshold X] [--top N] [--reference REF.csv] INPUT.csv`: see jsic::codeSurveyFile. Needs no
+// display.
 int code(const QStringList &arguments, const Data &data)
 {
     const QString program = programName();
@@ -159,10 +163,14 @@ int code(const QStringList &arguments, const Data &data)
         u"X"_s, QString::number(jsic::DefaultAutomaticLead));
     const QCommandLineOption top(u"top"_s, u"候補の数 1～20、既定 3 (candidates per record, 1 to 20)"_s, u"N"_s,
                                  u"3"_s);
-    parser.addOptions({helpOption, column, output, force, encoding, threshold, top});
+    const QCommandLineOption reference(
+        u"reference"_s, u"符号化辞書: 同じ事業の内容はそのコードにします (a coding reference, applied first)"_s,
+        u"REF.csv"_s);
+    parser.addOptions({helpOption, column, output, force, encoding, threshold, top, reference});
     parser.addPositionalArgument(u"INPUT.csv"_s, u"見出し行のある CSV ファイル (a CSV file with a header line)"_s);
-    const QString usage = u"usage: %1 code [--column NAME|NUMBER] [--output FILE] [--force] "
-                          u"[--encoding auto|utf-8|cp932] [--threshold X] [--top N] INPUT.csv"_s.arg(program);
+    const QString usage =
+        u"usage: %1 code [--column NAME|NUMBER] [--output FILE] [--force] "
+        u"[--encoding auto|utf-8|cp932] [--threshold X] [--top N] [--reference REF.csv] INPUT.csv"_s.arg(program);
     const auto fail = [&](const QString &message) {
         std::fprintf(stderr, "%s code: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
         return 2;
@@ -192,6 +200,16 @@ int code(const QStringList &arguments, const Data &data)
         return fail(u"one INPUT.csv expected"_s);
     const QString input = parser.positionalArguments().constFirst();
 
+    std::optional<jsic::CodingReference> references;
+    if (parser.isSet(reference)) {
+        auto read = jsic::CodingReference::read(parser.value(reference), data.table());
+        if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read)) {
+            std::fprintf(stderr, "%s code: %s\n", qPrintable(program), qPrintable(fault->english));
+            return 1;
+        }
+        references = std::move(std::get<jsic::CodingReference>(read));
+        options.reference = &*references;
+    }
     const auto read = jsic::readSurveyFile(input, options);
     if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read)) {
         std::fprintf(stderr, "%s code: %s\n", qPrintable(program), qPrintable(fault->english));
@@ -231,6 +249,106 @@ int code(const QStringList &arguments, const Data &data)
     const jsic::FileCodingSummary &summary = std::get<jsic::FileCodingSummary>(coded);
     std::fprintf(stderr, "%s\n", qPrintable(jsic::summaryLine(summary)));
     return 0;
+}
+
+// `jsic-browser reference [--column NAME|NUMBER] [--code-column NAME|NUMBER] [--encoding ...]
+// CODED.csv REF.csv`: takes the answers of a coded file with their codes into a coding reference,
+// made where it does not exist yet; see jsic::importCodedFile.
+int reference(const QStringList &arguments, const Data &data)
+{
+    const QString program = programName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"符号化済みのファイルの事業の内容とコードを符号化辞書に取り込みます。code --reference で使います "
+        u"(takes a coded file's answers and codes into a coding reference for code --reference)"_s);
+    const QCommandLineOption column(u"column"_s, u"事業の内容の列: 見出しの名前か 1 からの番号 (the answers' column)"_s,
+                                    u"NAME|NUMBER"_s);
+    const QCommandLineOption codeColumn(
+        u"code-column"_s, u"コードの列、既定は 確定コード か 産業分類コード (the codes' column)"_s, u"NAME|NUMBER"_s);
+    const QCommandLineOption encoding =
+        encodingOption(u"入力の文字コード: auto, utf-8, cp932 (the input's encoding)"_s);
+    parser.addOptions({helpOption, column, codeColumn, encoding});
+    parser.addPositionalArgument(u"CODED.csv"_s, u"符号化済みの CSV ファイル (a coded CSV file)"_s);
+    parser.addPositionalArgument(u"REF.csv"_s, u"符号化辞書、なければ作ります (the reference, made if missing)"_s);
+    const QString usage = u"usage: %1 reference [--column NAME|NUMBER] [--code-column NAME|NUMBER] "
+                          u"[--encoding auto|utf-8|cp932] CODED.csv REF.csv"_s.arg(program);
+    const auto fail = [&](const QString &message) {
+        std::fprintf(stderr, "%s reference: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
+        return 2;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText().replace(u"<executable_name>"_s, program + u" reference"_s)), stdout);
+        return 0;
+    }
+    const auto named = jsic::csvEncodingNamed(parser.value(encoding));
+    if (!named)
+        return fail(encodingError(parser.value(encoding)));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2)
+        return fail(u"CODED.csv and REF.csv expected"_s);
+    const auto failed = [&](const jsic::FileFault &fault) {
+        std::fprintf(stderr, "%s reference: %s\n", qPrintable(program), qPrintable(fault.english));
+        return 1;
+    };
+    auto read = jsic::CodingReference::readOrStart(files[1], data.table());
+    if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read))
+        return failed(*fault);
+    jsic::CodingReference &references = std::get<jsic::CodingReference>(read);
+    const auto imported = jsic::importCodedFile(references, files[0], parser.value(column), parser.value(codeColumn),
+                                                data.table(), *named);
+    if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&imported))
+        return failed(*fault);
+    if (const auto fault = references.save())
+        return failed(*fault);
+    const jsic::ReferenceImport &summary = std::get<jsic::ReferenceImport>(imported);
+    std::fprintf(stderr, "%d answers taken (%d new, %d with another code); %s holds %d answers\n", summary.answers,
+                 summary.added, summary.changed, qPrintable(files[1]), references.size());
+    return 0;
+}
+
+std::variant<std::unique_ptr<jsic::Review>, int> review(const QStringList &arguments, const Data &data)
+{
+    const QString program = programName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"符号化したファイルの要確認の記録を一件ずつ確認します。決定は NAME.reviewed.csv "
+                                     u"に書き込みます (reviews a coded file in the window)"_s);
+    const QCommandLineOption column(u"column"_s, u"事業の内容の列: 見出しの名前か 1 からの番号 (the answers' column)"_s,
+                                    u"NAME|NUMBER"_s);
+    const QCommandLineOption reference(
+        u"reference"_s, u"決定を書き込む符号化辞書、なければ作ります (the coding reference decisions go into)"_s,
+        u"REF.csv"_s);
+    parser.addOptions({helpOption, column, reference});
+    parser.addPositionalArgument(u"CODED.csv"_s, u"code で符号化した CSV ファイル (a file coded by code)"_s);
+    const QString usage = u"usage: %1 review [--column NAME|NUMBER] [--reference REF.csv] CODED.csv"_s.arg(program);
+    const auto fail = [&](const QString &message) {
+        std::fprintf(stderr, "%s review: %s\n%s\n", qPrintable(program), qPrintable(message), qPrintable(usage));
+        return 2;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText().replace(u"<executable_name>"_s, program + u" review"_s)), stdout);
+        return 0;
+    }
+    if (parser.positionalArguments().size() != 1)
+        return fail(u"one CODED.csv expected"_s);
+    const auto failed = [&](const jsic::FileFault &fault) {
+        std::fprintf(stderr, "%s review: %s\n", qPrintable(program), qPrintable(fault.english));
+        return 1;
+    };
+    auto opened = jsic::Review::open(parser.positionalArguments().constFirst(), parser.value(column), data.table());
+    if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&opened))
+        return failed(*fault);
+    auto review = std::make_unique<jsic::Review>(std::move(std::get<jsic::Review>(opened)));
+    if (parser.isSet(reference)) {
+        auto read = jsic::CodingReference::readOrStart(parser.value(reference), data.table());
+        if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read))
+            return failed(*fault);
+        review->useReference(std::move(std::get<jsic::CodingReference>(read)));
+    }
+    return review;
 }
 
 // `jsic-browser convert [--column NAME|NUMBER] [--output FILE] [--force] [--encoding ...] [FILE]`:

@@ -1,6 +1,7 @@
 #include "filecoding.h"
 
 #include "classificationtable.h"
+#include "codingreference.h"
 #include "suggester.h"
 #include "tablewriter.h"
 
@@ -141,6 +142,32 @@ std::variant<SurveyFile, FileFault> readSurveyFile(const QString &path, const Fi
     return file;
 }
 
+std::variant<int, FileFault> answerColumnOf(const QString &path, const QStringList &columns, const QString &column)
+{
+    const QString names = u"「"_s + columns.join(u"」「"_s) + u"」"_s;
+    if (column.isEmpty()) {
+        QList<int> likely;
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns[c].contains(u"事業"_s) || columns[c].contains(u"内容"_s))
+                likely << c;
+        }
+        if (columns.size() == 1)
+            return 0;
+        if (likely.size() == 1)
+            return likely.front();
+        return FileFault{u"%1: name the column of the answers with --column NAME or NUMBER: %2"_s.arg(path, names),
+                         u"%1: 事業の内容の列を選んでください: %2"_s.arg(path, names)};
+    }
+    bool isNumber = false;
+    const int number = column.toInt(&isNumber);
+    if (const qsizetype found = columns.indexOf(column); found >= 0)
+        return static_cast<int>(found);
+    if (isNumber && number >= 1 && number <= columns.size())
+        return number - 1;
+    return FileFault{u"%1: no column %2; the columns are %3"_s.arg(path, column, names),
+                     u"%1: 列「%2」はありません。列は %3 です"_s.arg(path, column, names)};
+}
+
 bool holdsAnswers(const SurveyFile &file, int column)
 {
     return column >= 0 && static_cast<size_t>(column) < file.wordShares.size() &&
@@ -150,26 +177,46 @@ bool holdsAnswers(const SurveyFile &file, int column)
 QString summaryLine(const FileCodingSummary &summary)
 {
     const double share = summary.records == 0 ? 0 : 100.0 * summary.automatic / summary.records;
-    return u"%1 records: %2 coded automatically (%3%), %4 to be checked, %5 with nothing matched; written to %6"_s
+    const QString referenced = summary.referenced > 0 ? u" (%1 by the reference)"_s.arg(summary.referenced) : QString();
+    return u"%1 records: %2 coded automatically%3 (%4%), %5 to be checked, %6 with nothing matched; written to %7"_s
         .arg(summary.records)
         .arg(summary.automatic)
+        .arg(referenced)
         .arg(share, 0, 'f', 0)
         .arg(summary.toCheck)
         .arg(summary.unmatched)
         .arg(summary.output);
 }
 
-QStringList codedColumns(int top)
+QStringList codedColumns(int top, bool withReference)
 {
     QStringList columns{u"産業分類コード"_s, u"産業分類名"_s, u"スコア"_s, u"差"_s, u"要確認"_s};
+    if (withReference)
+        columns << u"参照"_s;
     for (int k = 2; k <= top; ++k)
         columns << u"候補%1"_s.arg(k) << u"候補%1名"_s.arg(k);
     return columns;
 }
 
+int codedColumnsStart(const QStringList &header)
+{
+    const QStringList first = codedColumns(1);
+    for (qsizetype start = header.size() - first.size(); start >= 0; --start) {
+        if (header.sliced(start, first.size()) == first)
+            return static_cast<int>(start);
+    }
+    return -1;
+}
+
 QStringList codeAnswer(const Suggester &suggester, const QString &answer, const FileCodingOptions &options)
 {
     const ClassificationTable &table = suggester.table();
+    if (options.reference) {
+        if (const QString code = options.reference->codeOf(answer); !code.isEmpty()) {
+            QStringList fields{code, table.name(table.entryOfCode(code)).toString(), {}, {}, {}, u"参照"_s};
+            return fields + QStringList(2 * (options.top - 1), QString());
+        }
+    }
     const Suggestions found = suggester.suggest(answer, std::max(options.top, 2));
     QStringList fields;
     if (found.candidates.empty()) {
@@ -181,6 +228,8 @@ QStringList codeAnswer(const Suggester &suggester, const QString &answer, const 
                << QString::number(first.score, 'f', 3) << QString::number(found.lead, 'f', 3)
                << (sure ? QString() : u"1"_s);
     }
+    if (options.reference)
+        fields << QString();
     for (int k = 1; k < options.top; ++k) {
         if (static_cast<size_t>(k) < found.candidates.size()) {
             const int entry = found.candidates[static_cast<size_t>(k)].entry;
@@ -295,10 +344,10 @@ std::variant<FileCodingSummary, FileFault> codeSurveyFile(const SurveyFile &file
     FileCodingSummary summary;
     summary.encoding = file.encoding;
     AddedColumns added;
-    added.header = codedColumns(options.top);
+    added.header = codedColumns(options.top, options.reference != nullptr);
     added.fields = [&](const QString &answer, int) { return codeAnswer(suggester, answer, options); };
     added.threads = options.threads;
-    added.written = [&summary](const QStringList &fields) {
+    added.written = [&summary, &options](const QStringList &fields) {
         ++summary.records;
         if (fields[0].isEmpty())
             ++summary.unmatched;
@@ -306,6 +355,8 @@ std::variant<FileCodingSummary, FileFault> codeSurveyFile(const SurveyFile &file
             ++summary.automatic;
         else
             ++summary.toCheck;
+        if (options.reference && fields[5] == u"参照")
+            ++summary.referenced;
     };
     const auto written = writeWithAddedColumns(file, options, u".coded.csv", added, progress);
     if (const FileFault *fault = std::get_if<FileFault>(&written))

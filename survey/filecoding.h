@@ -12,6 +12,7 @@
 
 namespace jsic {
 
+class CodingReference;
 class Suggester;
 
 // Coding a survey file: each record's answer in one column ranked by the suggester, the first
@@ -26,6 +27,8 @@ struct FileCodingOptions
     double threshold = DefaultAutomaticLead; // the least lead of the first candidate coded automatically
     int top = 3;                             // candidates per record, the first included
     int threads = 0;                         // threads that code at once; 0: one per core
+    // Answers decided before, taken as they stand (marked 参照) before any ranking.
+    const CodingReference *reference = nullptr;
 };
 
 struct FileCodingSummary
@@ -34,6 +37,7 @@ struct FileCodingSummary
     int automatic = 0;                        // coded automatically
     int toCheck = 0;                          // coded, but to be checked: the first stands too little ahead
     int unmatched = 0;                        // nothing matched (an empty answer among them)
+    int referenced = 0;                       // coded by the reference, counted among the automatic
     CsvEncoding encoding = CsvEncoding::Utf8; // the one the input was read in
     QString output;
 };
@@ -61,14 +65,23 @@ struct SurveyFile
 // of several columns and no name, the header names to choose from.
 std::variant<SurveyFile, FileFault> readSurveyFile(const QString &path, const FileCodingOptions &options);
 
+// The column of answers among `columns` of the file at `path`: the one `column` names (a header name
+// or a number from 1); without a name the only column, or the one column whose name holds 事業 or
+// 内容. Otherwise an error that lists the columns.
+std::variant<int, FileFault> answerColumnOf(const QString &path, const QStringList &columns, const QString &column);
+
 // A column holds answers to code where at least half its values hold a letter.
 constexpr double LeastWordShare = 0.5;
 bool holdsAnswers(const SurveyFile &file, int column);
 
 // The added columns' header names, for `top` candidates: the code and name of the first, its score,
-// the lead, 要確認, then each further candidate's code and name (候補2, 候補2名, ...), so that a
-// person checking the file reads what each code stands for.
-QStringList codedColumns(int top);
+// the lead, 要確認, with a reference 参照, then each further candidate's code and name (候補2,
+// 候補2名, ...), so that a person checking the file reads what each code stands for.
+QStringList codedColumns(int top, bool withReference = false);
+
+// Where the added columns begin in a coded file's header (at its last 産業分類コード followed by
+// 産業分類名, スコア, 差 and 要確認); -1 for a file that was not coded.
+int codedColumnsStart(const QStringList &header);
 
 // The fields added to one record for `answer`. Safe to call from several threads at once.
 QStringList codeAnswer(const Suggester &suggester, const QString &answer, const FileCodingOptions &options);

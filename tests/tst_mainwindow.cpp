@@ -353,6 +353,7 @@ void TestMainWindow::startsUp()
                            ComboBox1,
                            m_form->findChild<QLineEdit *>(u"BusinessEdit"_s),
                            m_form->findChild<QPushButton *>(u"CodeFileButton"_s),
+                           m_form->findChild<QPushButton *>(u"ReviewButton"_s),
                            TreeView1,
                            RichEdit1};
     for (qsizetype k = 1; k < order.size(); ++k) {
@@ -1177,6 +1178,7 @@ void TestMainWindow::keepsCoveredTreeOutOfFocus()
                            ComboBox1,
                            m_form->findChild<QLineEdit *>(u"BusinessEdit"_s),
                            m_form->findChild<QPushButton *>(u"CodeFileButton"_s),
+                           m_form->findChild<QPushButton *>(u"ReviewButton"_s),
                            TreeView1};
     for (qsizetype k = 1; k < order.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -1275,6 +1277,7 @@ void TestMainWindow::namesFocusableControls()
         {ComboBox1->lineEdit(), u"文字の大きさ"_s, QAccessible::EditableText},
         {m_form->findChild<QLineEdit *>(u"BusinessEdit"_s), u"事業内容から探す"_s, QAccessible::EditableText},
         {m_form->findChild<QPushButton *>(u"CodeFileButton"_s), u"ファイルを一括符号化"_s, QAccessible::Button},
+        {m_form->findChild<QPushButton *>(u"ReviewButton"_s), u"結果の確認"_s, QAccessible::Button},
         {TreeView1, u"産業分類"_s, QAccessible::Tree},
         {ListView1, u"該当する産業名"_s, QAccessible::Table},
         {RichEdit1, u"説明及び内容例示"_s, QAccessible::StaticText},
@@ -1290,7 +1293,7 @@ void TestMainWindow::namesFocusableControls()
         if (hitsShowing)
             typeInto(Edit1, u"農業"_s);
         const QList<QWidget *> controls = focusableControls(m_form.get());
-        QCOMPARE(controls.size(), 8); // the list stands in for the tree
+        QCOMPARE(controls.size(), 9); // the list stands in for the tree
         QVERIFY(controls.contains(hitsShowing ? static_cast<QWidget *>(ListView1) : TreeView1));
         for (QWidget *control : controls)
             QVERIFY2(!announcedName(control).isEmpty(), qPrintable(control->objectName()));

@@ -13,6 +13,7 @@
 #include "occurrences.h"
 #include "previousrevision.h"
 #include "resultlist.h"
+#include "reviewpanel.h"
 #include "singleexpandtreeview.h"
 #include "suggester.h"
 #include "suggesterindex.h"
@@ -114,6 +115,7 @@ TForm1::TForm1(const jsic::ClassificationTable &table, std::function<const jsic:
     }
     m_index = std::make_unique<jsic::SuggesterIndex>(std::move(suggester));
     createBusinessSearch();
+    createReview();
 
     // The bar of "事業内容から探す" adds its height to the window's, so that the panes and the
     // bottom bar keep their sizes.
@@ -544,6 +546,7 @@ void TForm1::coverTree()
 // the same; with no entry (-1), the levels themselves, as at start.
 void TForm1::showHeaderBars(int entry)
 {
+    m_shownEntry = entry;
     const std::array bars{Panel4, Panel5, Panel6};
     const std::array names{&m_table.DivisionNames, &m_table.MajorGroupNames, &m_table.GroupNames};
     const std::array<QStringView, 3> levels{u"大分類", u"中分類", u"小分類"};
@@ -696,7 +699,8 @@ void TForm1::createBusinessSearch()
     ResultList *list = m_business->list();
     setTabOrder(ComboBox1, box);
     setTabOrder(box, m_business->codeFileButton());
-    setTabOrder(m_business->codeFileButton(), TreeView1);
+    setTabOrder(m_business->codeFileButton(), m_business->reviewButton());
+    setTabOrder(m_business->reviewButton(), TreeView1);
     setTabOrder(ListView1, list);
     setTabOrder(list, RichEdit1);
     list->viewport()->installEventFilter(this); // the mouse's back and forward buttons
@@ -723,6 +727,27 @@ void TForm1::createBusinessSearch()
         showEntry(entry);
         TreeView1->setFocus();
     });
+}
+
+// The review lies over the panes; its candidates show as the business search's do, the tree
+// following them.
+void TForm1::createReview()
+{
+    m_review = new ReviewPanel(
+        m_table, m_index.get(), [this] { return m_shownEntry; }, this);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_review);
+    connect(m_review, &ReviewPanel::candidateSelected, this, [this](int entry, const QStringList &terms) {
+        m_business->clear();
+        showEntry(entry);
+        showCandidate(entry, terms);
+    });
+    connect(m_business, &BusinessSearch::reviewRequested, m_review,
+            [this](const QString &path, const QString &column, const QString &reference) {
+                if (path.isEmpty())
+                    m_review->chooseFile();
+                else
+                    m_review->open(path, column, reference);
+            });
 }
 
 // A candidate's description, with the words that chose it marked, as a hit's is shown with its

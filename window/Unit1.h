@@ -20,6 +20,7 @@ class QPushButton;
 class QSplitter;
 class QTreeView;
 class ResultList;
+class ReviewPanel;
 
 namespace jsic {
 class ClassificationTable;
@@ -41,7 +42,8 @@ class TextColumn;
 // shows the help text.
 //
 // Under the tree and the description, the box "事業内容から探す" ranks the industries for a
-// business described in the user's own words (see BusinessSearch).
+// business described in the user's own words (see BusinessSearch). Above them, while a coded file
+// is reviewed, its records and their candidates (see ReviewPanel).
 //
 // For screen readers every control that takes the focus has an accessible name; the search boxes
 // take theirs from their labels, and while hits show, the box searched carries the hit count as its
@@ -68,6 +70,8 @@ public:
 
     // What builds the ranking behind "事業内容から探す" (tests wait for it to be ready).
     jsic::SuggesterIndex *suggesterIndex() const { return m_index.get(); }
+    // The review of a coded file, over the panes while one is open (see ReviewPanel).
+    ReviewPanel *reviewPanel() const { return m_review; }
 
 protected:
     bool event(QEvent *event) override;
@@ -108,6 +112,7 @@ private:
     int hitEntry(int row) const; // the entry that row `row` of ListView1 stands for
     void showCopyMenu(const QAbstractItemView *view, QPoint position);
     void createBusinessSearch();
+    void createReview();
     void showCandidate(int entry, const QStringList &terms);
     void showMarked(int entry, const std::function<void()> &mark);
     void showTreeEntry();
@@ -123,6 +128,8 @@ private:
     bool m_buildIndexEarly = false;
     const jsic::PreviousRevision *m_previous = nullptr;
     BusinessSearch *m_business = nullptr;
+    ReviewPanel *m_review = nullptr;
+    int m_shownEntry = -1;        // the entry the header bars name
     HelpWindow *m_help = nullptr; // made on the first F1
 
     // Row r of ListView1 stands for entry HitTable[r + 1]; element 0 is not used.

@@ -1,5 +1,6 @@
 #include "businesssearch.h"
 
+#include "candidatereason.h"
 #include "classificationtable.h"
 #include "conversion.h"
 #include "filecodingdialog.h"
@@ -21,24 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor barColour(0x66, 0x99, 0x66);
-
-// "分類名「ラーメン店」に一致: ラーメン", and where the vocabulary put the words otherwise a line
-// "言い換え: 「歯医者」→「歯科診療所」", then the score and the English name.
-QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTable &table)
-{
-    const jsic::Evidence &e = candidate.evidence;
-    QString reason = jsic::fieldName(e.field) + u"「"_s + e.phrase + u"」"_s;
-    if (e.field == jsic::EvidenceField::Exclusion && e.sourceEntry >= 0)
-        reason += u"（"_s + table.nodeText(e.sourceEntry).toString() + u" の×例示から）"_s;
-    if (!e.words.isEmpty())
-        reason += u"に一致: "_s + e.words.join(u"、"_s);
-    if (!e.rewrittenFrom.isEmpty())
-        reason += u"\n言い換え: 「"_s + e.rewrittenFrom + u"」→「"_s + e.rewrittenTo + u"」"_s;
-    reason += u"\nスコア "_s + QString::number(candidate.score, 'f', 2);
-    if (const QStringView english = table.EnglishNames[candidate.entry]; !english.isEmpty())
-        reason += u"\n"_s + english.toString();
-    return reason;
-}
 
 } // namespace
 
@@ -83,8 +66,15 @@ BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table, jsic::Sug
         auto *dialog =
             new FileCodingDialog([this]() -> const jsic::Suggester & { return m_index->suggester(); }, window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &FileCodingDialog::reviewRequested, this, &BusinessSearch::reviewRequested);
         dialog->open();
     });
+    m_review = new QPushButton(u"結果の確認"_s, m_bar);
+    m_review->setObjectName(u"ReviewButton"_s);
+    m_review->setToolTip(u"符号化したファイルの要確認の記録を一件ずつ確認し、コードを決めます。（Ctrl+R）"_s);
+    m_review->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    layout->addWidget(m_review);
+    connect(m_review, &QPushButton::clicked, this, [this] { Q_EMIT reviewRequested({}, {}, {}); });
 
     m_list = new ResultList(u"CandidateList"_s, u"事業内容に当てはまる産業（候補順）"_s, window);
     m_list->setAccessibleName(u"産業の候補"_s);

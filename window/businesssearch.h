@@ -37,8 +37,8 @@ public:
     // The rows the list shows at most.
     static constexpr int CandidateLimit = 20;
 
-    // Makes the bar (label, box and the button of the file coding) and the list as children of
-    // `window`, with Ctrl+E there for the box. With `previous`, a code of the previous revision
+    // Makes the bar (label, box and the buttons of the file coding and its review) and the list
+    // as children of `window`, with Ctrl+E there for the box. With `previous`, a code of the previous revision
     // typed into the box ("1024") lists that old item, what became of it and the current items
     // that take its activity.
     BusinessSearch(const jsic::ClassificationTable &table, jsic::SuggesterIndex *index,
@@ -48,6 +48,7 @@ public:
     QLineEdit *box() const { return m_box; }
     ResultList *list() const { return m_list; }
     QPushButton *codeFileButton() const { return m_codeFile; }
+    QPushButton *reviewButton() const { return m_review; }
 
     void clear();
     // Looks up `code` of the previous revision, as typing it would, with the list focused.
@@ -65,6 +66,10 @@ Q_SIGNALS:
     void candidateWithdrawn();
     // Enter on a row, or a double click: show `entry` in the tree.
     void candidateOpened(int entry);
+    // The review of a coded file was asked for: of `path` (with its answers in `column`, and
+    // decisions into the coding reference `reference` where not empty), or, with no path, of a
+    // file the user chooses.
+    void reviewRequested(const QString &path, const QString &column, const QString &reference);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,6 +92,7 @@ private:
     QLineEdit *m_box = nullptr;
     ResultList *m_list = nullptr;
     QPushButton *m_codeFile = nullptr;
+    QPushButton *m_review = nullptr;
     std::vector<int> m_entries;       // of the rows
     std::vector<QStringList> m_terms; // of the rows
     bool m_candidateShown = false;    // one was selected, and neither withdrawn nor opened since

@@ -1,5 +1,6 @@
 #include "filecodingdialog.h"
 
+#include "codingreference.h"
 #include "suggester.h"
 
 #include <QCheckBox>
@@ -86,6 +87,12 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     m_column = named(new QComboBox(this), u"Column"_s, u"符号化する列"_s);
     m_output = named(new QLineEdit(this), u"OutputPath"_s, u"出力ファイル"_s);
     m_force = named(new QCheckBox(u"既にあれば置き換える"_s, this), u"Force"_s);
+    m_referencePath = named(new QLineEdit(this), u"ReferencePath"_s, u"符号化辞書"_s);
+    m_referencePath->setPlaceholderText(u"なくても構いません。同じ事業の内容は辞書のコードにします"_s);
+    m_browseReference = named(new QPushButton(u"参照…"_s, this), u"BrowseReference"_s);
+    auto *referenceRow = new QHBoxLayout;
+    referenceRow->addWidget(m_referencePath, 1);
+    referenceRow->addWidget(m_browseReference);
     m_progress = named(new QProgressBar(this), u"Progress"_s, u"進み具合"_s);
     m_status = named(new QLabel(this), u"Status"_s);
     m_status->setWordWrap(true);
@@ -96,15 +103,19 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     form->addRow(u"符号化する列"_s, m_column);
     form->addRow(u"出力ファイル"_s, m_output);
     form->addRow(QString(), m_force);
+    form->addRow(u"符号化辞書"_s, referenceRow);
 
     auto *buttons = new QDialogButtonBox(this);
     m_run = named(buttons->addButton(u"符号化"_s, QDialogButtonBox::ActionRole), u"Run"_s);
     m_stop = named(buttons->addButton(u"中止"_s, QDialogButtonBox::ActionRole), u"Stop"_s);
+    m_review = named(buttons->addButton(u"結果を確認"_s, QDialogButtonBox::ActionRole), u"Review"_s);
+    m_review->setToolTip(u"要確認の記録を一件ずつ確認し、コードを決めます。"_s);
+    m_review->setEnabled(false);
     QPushButton *close = named(buttons->addButton(QDialogButtonBox::Close), u"Close"_s);
     close->setText(u"閉じる"_s);
     // Enter in the path box reads the file; it must not press a button (参照… would open a file
     // dialog over this one).
-    for (QPushButton *button : {m_browse, m_run, m_stop, close})
+    for (QPushButton *button : {m_browse, m_browseReference, m_run, m_stop, m_review, close})
         button->setAutoDefault(false);
 
     auto *layout = new QVBoxLayout(this);
@@ -122,6 +133,11 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     });
     connect(m_run, &QPushButton::clicked, this, &FileCodingDialog::run);
     connect(m_stop, &QPushButton::clicked, this, [this] { m_cancel = true; });
+    connect(m_browseReference, &QPushButton::clicked, this, &FileCodingDialog::chooseReference);
+    connect(m_review, &QPushButton::clicked, this, [this] {
+        Q_EMIT reviewRequested(m_written, m_column->currentText(), m_referencePath->text().trimmed());
+        accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &FileCodingDialog::reject);
     setRunning(false);
     m_run->setEnabled(false);
@@ -155,6 +171,14 @@ void FileCodingDialog::choose()
     load();
 }
 
+void FileCodingDialog::chooseReference()
+{
+    const QString path = QFileDialog::getOpenFileName(this, u"符号化辞書"_s, m_referencePath->text(),
+                                                      u"CSV ファイル (*.csv);;すべてのファイル (*)"_s);
+    if (!path.isEmpty())
+        m_referencePath->setText(path);
+}
+
 bool FileCodingDialog::load()
 {
     m_loadedPath = m_path->text();
@@ -165,6 +189,8 @@ bool FileCodingDialog::load()
     m_column->clear();
     m_progress->setValue(0);
     m_run->setEnabled(false);
+    m_written.clear();
+    m_review->setEnabled(false);
     jsic::FileCodingOptions any; // the column is chosen below
     any.column = u"1"_s;
     auto read = jsic::readSurveyFile(m_loadedPath, any);
@@ -210,9 +236,20 @@ void FileCodingDialog::run()
     options.output = m_output->text();
     options.force = m_force->isChecked();
     m_file->column = m_column->currentData().toInt();
+    m_reference.reset();
+    if (const QString path = m_referencePath->text().trimmed(); !path.isEmpty()) {
+        auto read = jsic::CodingReference::read(path, m_suggester().table());
+        if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read)) {
+            m_status->setText(fault->japanese);
+            return;
+        }
+        m_reference = std::make_unique<jsic::CodingReference>(std::move(std::get<jsic::CodingReference>(read)));
+        options.reference = m_reference.get();
+    }
     const jsic::Suggester &suggester = m_suggester();
     m_cancel = false;
     m_done = 0;
+    m_written.clear();
     m_progress->setRange(0, m_file->records);
     m_progress->setValue(0);
     m_status->setText(u"符号化しています…"_s);
@@ -228,11 +265,13 @@ void FileCodingDialog::run()
             return !m_cancel;
         });
         const bool written = std::holds_alternative<jsic::FileCodingSummary>(coded);
+        const QString output = written ? std::get<jsic::FileCodingSummary>(coded).output : QString();
         const QString summary = written ? summaryText(std::get<jsic::FileCodingSummary>(coded))
                                         : (m_cancel ? u"中止しました。何も書き込んでいません。"_s
                                                     : std::get<jsic::FileFault>(coded).japanese);
-        QMetaObject::invokeMethod(this, [this, summary, written, timer] {
+        QMetaObject::invokeMethod(this, [this, summary, written, timer, output] {
             timer->deleteLater();
+            m_written = output;
             finish(summary, written);
         });
     });
@@ -253,7 +292,10 @@ void FileCodingDialog::setRunning(bool running)
 {
     m_run->setEnabled(!running && m_file);
     m_stop->setEnabled(running);
-    for (QWidget *input : std::initializer_list<QWidget *>{m_path, m_browse, m_column, m_output, m_force})
+    // The review reads CSV files only.
+    m_review->setEnabled(!running && m_written.endsWith(u".csv"_s, Qt::CaseInsensitive));
+    for (QWidget *input : std::initializer_list<QWidget *>{m_path, m_browse, m_column, m_output, m_force,
+                                                           m_referencePath, m_browseReference})
         input->setEnabled(!running);
 }
 

@@ -18,6 +18,7 @@ class QTableWidget;
 class QThread;
 
 namespace jsic {
+class CodingReference;
 class Suggester;
 } // namespace jsic
 
@@ -25,7 +26,8 @@ class Suggester;
 // chooses the file (typed or through 参照…), sees its first records and chooses the column, and
 // runs the coding with a progress bar; 中止 stops it and writes nothing. The coding runs on a
 // thread of its own, so the window stays responsive; at the end the dialog shows the summary and
-// the output's path.
+// the output's path, and 結果を確認 opens the review of the output. A coding reference, where one
+// is named, codes the answers it holds before the ranking.
 class FileCodingDialog final : public QDialog
 {
     Q_OBJECT
@@ -37,11 +39,17 @@ public:
     // Reads the file named in the path box and shows it; false with the fault shown if it cannot.
     bool load();
 
+Q_SIGNALS:
+    // 結果を確認: review the coded file `path`, whose answers are in `column`, with decisions into
+    // the coding reference `reference` (empty for none).
+    void reviewRequested(const QString &path, const QString &column, const QString &reference);
+
 protected:
     void reject() override;
 
 private:
     void choose();
+    void chooseReference();
     void run();
     void finish(const QString &summary, bool written);
     void setRunning(bool running);
@@ -51,6 +59,8 @@ private:
     std::function<const jsic::Suggester &()> m_suggester;
     std::unique_ptr<jsic::SurveyFile> m_file;
     QString m_loadedPath;
+    QString m_written; // the output of the last run, where it wrote one
+    std::unique_ptr<jsic::CodingReference> m_reference;
     QThread *m_worker = nullptr;
     std::atomic<bool> m_cancel = false;
     std::atomic<int> m_done = 0;
@@ -61,8 +71,11 @@ private:
     QComboBox *m_column = nullptr;
     QLineEdit *m_output = nullptr;
     QCheckBox *m_force = nullptr;
+    QLineEdit *m_referencePath = nullptr;
+    QPushButton *m_browseReference = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_run = nullptr;
     QPushButton *m_stop = nullptr;
+    QPushButton *m_review = nullptr;
     QLabel *m_status = nullptr;
 };
