@@ -132,6 +132,12 @@ void TestDesktop::readsTheCommandLine_data()
         << QStringList{u"convert"_s, u"--output"_s, u"out.csv"_s} << 2 << u"^$"_s << u"are for a CSV file"_s;
     QTest::newRow("code, --threshold nan") << QStringList{u"code"_s, u"--threshold"_s, u"nan"_s, u"in.csv"_s} << 2
                                            << u"^$"_s << u"--threshold takes a number of 0 or more, not 'nan'"_s;
+    // A file that cannot be reviewed is said before any window opens, so without a display too.
+    QTest::newRow("review, a file that was not coded")
+        << QStringList{u"review"_s, QStringLiteral(JSIC_FIXTURES_DIR "/previous-codes.txt")} << 1 << u"^$"_s
+        << u"^jsic-browser review: .*previous-codes.txt: not a coded file \\(it has no columns 産業分類コード"_s;
+    QTest::newRow("reference, one file") << QStringList{u"reference"_s, u"coded.csv"_s} << 2 << u"^$"_s
+                                         << u"^jsic-browser reference: CODED.csv and REF.csv expected\\n"_s;
     QTest::newRow("suggest, --top out of range")
         << QStringList{u"suggest"_s, u"--top"_s, u"21"_s} << 2 << u"^$"_s << u"--top takes a number from 1 to 20"_s;
 }

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void showsFaults();
     void stopsWithoutWriting();
     void opensFromWindow();
+    void reviewsItsOutputWithReference();
     void speaksJapanese();
     void leavesThePreviewWithTab();
 
@@ -158,6 +159,38 @@ void TestFileCodingDialog::opensFromWindow()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     QTRY_VERIFY(form.findChild<FileCodingDialog *>());
+}
+
+// A coding reference codes its answers first; 結果を確認 then opens the review of the output in the
+// window, decisions going into that reference.
+void TestFileCodingDialog::reviewsItsOutputWithReference()
+{
+    m_dialog.reset();
+    TForm1 form(jsic::builtInTable(), &jsic::builtInSuggester);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.findChild<QPushButton *>(u"CodeFileButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(form.findChild<FileCodingDialog *>());
+    m_dialog.reset(form.findChild<FileCodingDialog *>());
+    QFile reference(m_dir->filePath(u"ref.csv"_s));
+    QVERIFY(reference.open(QIODevice::WriteOnly));
+    reference.write("事業の内容,産業分類コード\nﾗｰﾒﾝ屋,7625\n");
+    reference.close();
+    child<QLineEdit>("ReferencePath")->setText(reference.fileName());
+    QVERIFY(!child<QPushButton>("Review")->isEnabled());
+    choose(u"answers.csv"_s, "番号,事業の内容\n1,ラーメン屋\n2,歯医者\n");
+    QTest::mouseClick(child<QPushButton>("Run"), Qt::LeftButton);
+    QTRY_VERIFY(child<QPushButton>("Review")->isEnabled());
+    QFile output(m_dir->filePath(u"answers.coded.csv"_s));
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    QVERIFY(output.readAll().contains("1,ラーメン屋,7625,焼肉店,,,,参照,"));
+    output.close();
+
+    QTest::mouseClick(child<QPushButton>("Review"), Qt::LeftButton);
+    m_dialog.release(); // closed, and deleted with the window
+    auto *panel = form.findChild<QWidget *>(u"ReviewPanel"_s);
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(panel->findChild<QPushButton *>(u"ReviewReference"_s)->text(), u"符号化辞書: ref.csv"_s);
 }
 
 QTEST_MAIN(TestFileCodingDialog)
