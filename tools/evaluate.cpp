@@ -2,7 +2,8 @@
 // five, by kind of query and by part of the set (tuned on, held out), on the project's query set
 // and on queries made from the content's own ○ examples with variants applied.
 //
-//   jsic-evaluate eval/queries.tsv [eval/survey.tsv eval/checks.tsv]   the tables
+//   jsic-evaluate eval/queries.tsv [eval/survey.tsv eval/checks.tsv]   the tables, and the coding
+//                                                                      reference on repeated answers
 //
 // A file of three fields a line (check, kind, answer, expectation) holds checks instead: see
 // printChecks.
@@ -13,19 +14,28 @@
 #include "builtin.h"
 #include "candidatepolicy.h"
 #include "classificationtable.h"
+#include "codingreference.h"
 #include "descriptionblocks.h"
+#include "filecoding.h"
+#include "review.h"
 #include "suggester.h"
 #include "textanalysis.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -322,6 +332,134 @@ void printChecks(QTextStream &out, const QString &name, const std::vector<Query>
     out << u'\n';
 }
 
+// A survey file as real returns are: the same answers again and again, a few very often and most
+// rarely. `count` records drawn from `pool` with a Zipf distribution (the answer of popularity rank
+// r drawn in proportion to 1/r), the ranks given to the pool's answers by `order`.
+std::vector<const Query *> zipfFile(const std::vector<const Query *> &order, int count, unsigned seed)
+{
+    std::vector<double> weights;
+    for (size_t r = 1; r <= order.size(); ++r)
+        weights.push_back(1.0 / static_cast<double>(r));
+    std::mt19937 random(seed);
+    std::discrete_distribution<size_t> draw(weights.begin(), weights.end());
+    std::vector<const Query *> file;
+    for (int k = 0; k < count; ++k)
+        file.push_back(order[draw(random)]);
+    return file;
+}
+
+QString writeAnswers(const QTemporaryDir &dir, const QString &name, const std::vector<const Query *> &records)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        std::exit(1);
+    QString text = jsic::csvRecord({u"番号"_s, u"事業の内容"_s});
+    for (size_t k = 0; k < records.size(); ++k)
+        text += jsic::csvRecord({QString::number(k + 1), records[k]->text});
+    file.write(text.toUtf8());
+    return path;
+}
+
+struct CodedShare
+{
+    int records = 0;
+    int automatic = 0;
+    int right = 0; // of the automatic
+    int referenced = 0;
+};
+
+// Codes the file of `records` at `path` (through the file coder, as `code` does) and counts against
+// the records' codes.
+CodedShare codeAndCount(const QString &path, const std::vector<const Query *> &records,
+                        const jsic::CodingReference *reference, const jsic::Suggester &suggester)
+{
+    jsic::FileCodingOptions options;
+    options.column = u"事業の内容"_s;
+    options.reference = reference;
+    options.force = true;
+    const auto read = jsic::readSurveyFile(path, options);
+    const auto coded = jsic::codeSurveyFile(std::get<jsic::SurveyFile>(read), suggester, options);
+    if (!std::holds_alternative<jsic::FileCodingSummary>(coded)) {
+        std::fprintf(stderr, "jsic-evaluate: %s\n", qPrintable(std::get<jsic::FileFault>(coded).english));
+        std::exit(1);
+    }
+    auto review = jsic::Review::open(std::get<jsic::FileCodingSummary>(coded).output, {}, suggester.table());
+    const jsic::Review &r = std::get<jsic::Review>(review);
+    CodedShare share;
+    for (int k = 0; k < r.size(); ++k) {
+        ++share.records;
+        if (r.marked(k) || r.code(k).isEmpty())
+            continue;
+        ++share.automatic;
+        share.right += records[static_cast<size_t>(k)]->codes.contains(r.code(k));
+        share.referenced += r.settlement(k) == jsic::Settlement::Referenced;
+    }
+    return share;
+}
+
+// The coding reference measured: two files of the same kind, the first reviewed (every record
+// marked 要確認 decided with its right code, the decisions going into a reference), the second
+// coded without and with that reference. And the keys the review takes per record where the right
+// code is among its candidates (1 to 5 take one; further rows Down and Enter).
+void evaluateReference(QTextStream &out, const std::vector<Query> &pool, const jsic::Suggester &suggester)
+{
+    constexpr int records = 2000;
+    std::vector<const Query *> order;
+    for (const Query &query : pool)
+        order.push_back(&query);
+    std::shuffle(order.begin(), order.end(), std::mt19937(20261214));
+    const std::vector<const Query *> earlier = zipfFile(order, records, 1);
+    const std::vector<const Query *> later = zipfFile(order, records, 2);
+    QTemporaryDir dir;
+    const QString earlierPath = writeAnswers(dir, u"earlier.csv"_s, earlier);
+    const QString laterPath = writeAnswers(dir, u"later.csv"_s, later);
+    QSet<QString> distinct;
+    for (const Query *query : later)
+        distinct.insert(query->text);
+
+    // The review of the earlier file, a person taking the right code for each marked record.
+    codeAndCount(earlierPath, earlier, nullptr, suggester);
+    auto opened = jsic::Review::open(dir.filePath(u"earlier.coded.csv"_s), {}, suggester.table());
+    jsic::Review &review = std::get<jsic::Review>(opened);
+    review.useReference(jsic::CodingReference(dir.filePath(u"reference.csv"_s)));
+    int keys = 0;
+    int amongCandidates = 0;
+    int marked = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int k : review.order(false)) {
+        ++marked;
+        const Query &query = *earlier[static_cast<size_t>(k)];
+        const jsic::Suggestions shown = suggester.suggest(query.text, 5);
+        const int rank = rankOf(shown, query.codes, suggester.table());
+        if (rank >= 0) {
+            ++amongCandidates;
+            keys += rank < 5 ? 1 : rank + 1;
+        }
+        review.decide(k, query.codes.front());
+    }
+    const double writing = marked == 0 ? 0.0 : double(clock.elapsed()) / marked;
+    const jsic::CodingReference &reference = *review.reference();
+
+    const CodedShare without = codeAndCount(laterPath, later, nullptr, suggester);
+    const CodedShare with = codeAndCount(laterPath, later, &reference, suggester);
+    out << u"Repeated answers (both sets' answers drawn with a Zipf distribution, "_s << records
+        << u" records a file, "_s << distinct.size() << u" distinct in the second)\n"_s;
+    out << u"  the first file's review: "_s << marked << u" records marked, the right code among the candidates for "_s
+        << percent(amongCandidates, marked) << u", keys per such record "_s
+        << QString::number(amongCandidates == 0 ? 0.0 : double(keys) / amongCandidates, 'f', 2) << u"; "_s
+        << reference.size() << u" answers into the reference; "_s << QString::number(writing, 'f', 1)
+        << u" ms a decision (ranking, the reviewed file and the reference written)\n"_s;
+    out << u"                                 coded automatically  right of those  by the reference\n"_s;
+    for (const auto &[name, share] : {std::pair{u"  second file, without reference"_s, without},
+                                      std::pair{u"  second file, with the reference"_s, with}})
+        out << name << percent(share.automatic, share.records).rightJustified(21)
+            << percent(share.right, share.automatic).rightJustified(16)
+            << percent(share.referenced, share.records).rightJustified(18) << u'\n';
+    out << u'\n';
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
@@ -364,14 +502,19 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    std::vector<Query> answers; // of every set, for the measure of repeated answers
     for (const QString &path : arguments) {
         const QString name = QFileInfo(path).fileName();
         const std::vector<Query> queries = readQueries(path);
-        if (!queries.empty() && queries.front().split == u"check")
+        if (!queries.empty() && queries.front().split == u"check") {
             printChecks(out, name, queries, suggester);
-        else
+        } else {
             evaluateSet(out, name, queries, misses, suggester);
+            answers.insert(answers.end(), queries.begin(), queries.end());
+        }
     }
+    if (misses.isEmpty() && !answers.empty())
+        evaluateReference(out, answers, suggester);
     if (misses == u"examples") {
         evaluateSet(out, u"○ examples"_s, exampleQueries(table), misses, suggester);
         return 0;
