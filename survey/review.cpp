@@ -52,6 +52,10 @@ QString Review::reviewedPathOf(const QString &codedPath)
 std::variant<Review, FileFault> Review::open(const QString &codedPath, const QString &column,
                                              const ClassificationTable &table)
 {
+    if (codedPath.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
+        return FileFault{
+            u"%1: a workbook; the review reads CSV files (code to a .csv output)"_s.arg(codedPath),
+            u"%1 は Excel ブックです。確認できるのは CSV ファイルです（.csv に符号化してください）"_s.arg(codedPath)};
     CsvReader reader(codedPath);
     if (!reader.open(CsvEncoding::Auto))
         return reader.error();

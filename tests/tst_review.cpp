@@ -273,42 +273,48 @@ void TestReview::resumesAndUndoes()
 
 void TestReview::refusesFilesItCannotReview_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("coded");
     QTest::addColumn<QByteArray>("reviewed");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not coded") << QByteArray("事業の内容\nラーメン屋\n") << QByteArray() << QString()
+    QTest::newRow("a workbook") << u"a.coded.xlsx"_s << QByteArray("PK\x03\x04") << QByteArray() << QString()
+                                << u"a.coded.xlsx: a workbook; the review reads CSV files (code to a .csv output)"_s;
+    QTest::newRow("not coded") << u"a.coded.csv"_s << QByteArray("事業の内容\nラーメン屋\n") << QByteArray()
+                               << QString()
                                << u"a.coded.csv: not a coded file (it has no columns 産業分類コード … 要確認)"_s;
     QTest::newRow("no column of answers named")
+        << u"a.coded.csv"_s
         << QByteArray("名前,業種,産業分類コード,産業分類名,スコア,差,要確認\nA,B,7624,ラーメン店,1,1,\n")
         << QByteArray() << QString()
         << u"a.coded.csv: name the column of the answers with --column NAME or NUMBER: 「名前」「業種」"_s;
     QTest::newRow("a column the coder added")
-        << codedFile << QByteArray() << u"産業分類名"_s
+        << u"a.coded.csv"_s << codedFile << QByteArray() << u"産業分類名"_s
         << u"a.coded.csv: no column 産業分類名; the columns are 「番号」「事業の内容」"_s;
     QByteArray ofAnother = codedFile;
     ofAnother.replace("候補2名\r\n", "候補2名,確定コード,確定名,確定方法\r\n");
     ofAnother.replace("\r\n", ",,,\r\n");
     ofAnother.replace("確定方法,,,", "確定方法");
     ofAnother.replace("3,型枠大工,", "3,型枠大工工事,");
-    QTest::newRow("a reviewed file of another") << codedFile << ofAnother << QString()
+    QTest::newRow("a reviewed file of another") << u"a.coded.csv"_s << codedFile << ofAnother << QString()
                                                 << u"a.coded.reviewed.csv is not the review of a.coded.csv (line 4 "
                                                    u"differs); move it away to start again"_s;
     QTest::newRow("a reviewed file of other columns")
-        << codedFile << QByteArray("番号,事業の内容,確定コード\n1,ラーメン屋,7624\n") << QString()
+        << u"a.coded.csv"_s << codedFile << QByteArray("番号,事業の内容,確定コード\n1,ラーメン屋,7624\n") << QString()
         << u"a.coded.reviewed.csv is not the review of a.coded.csv (other columns); move it away to start again"_s;
 }
 
 void TestReview::refusesFilesItCannotReview()
 {
+    QFETCH(QString, name);
     QFETCH(QByteArray, coded);
     QFETCH(QByteArray, reviewed);
     QFETCH(QString, column);
     QFETCH(QString, message);
-    writeFile(path(u"a.coded.csv"_s), coded);
+    writeFile(path(name), coded);
     if (!reviewed.isEmpty())
         writeFile(path(u"a.coded.reviewed.csv"_s), reviewed);
-    const auto opened = jsic::Review::open(path(u"a.coded.csv"_s), column, table());
+    const auto opened = jsic::Review::open(path(name), column, table());
     QVERIFY(std::holds_alternative<jsic::FileFault>(opened));
     QCOMPARE(QString(std::get<jsic::FileFault>(opened).english).remove(m_dir->path() + u'/'), message);
     QCOMPARE(readFile(path(u"a.coded.reviewed.csv"_s)), reviewed);

@@ -7,6 +7,7 @@
 #include "suggesterindex.h"
 #include "windowcontrols.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
@@ -115,6 +116,13 @@ void TestReviewPanel::showsRecordWithCandidates()
             marked = marked || part.fragment().charFormat().background().style() != Qt::NoBrush;
     }
     QVERIFY2(marked, "the words that matched are marked");
+
+    // Every control of the panel that takes the focus has a name for a screen reader.
+    for (QWidget *control : m_panel->findChildren<QWidget *>()) {
+        if (control->isVisibleTo(m_panel) && control->focusPolicy() != Qt::NoFocus)
+            QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(control->objectName()));
+    }
 
     // Another candidate selected: the tree and the pane follow.
     QTest::keyClick(m_candidates, Qt::Key_Down);
