@@ -4,6 +4,7 @@
 #include "businesssearch.h"
 #include "classificationmodel.h"
 #include "classificationtable.h"
+#include "copymenu.h"
 #include "cutofftipdelegate.h"
 #include "descriptionpane.h"
 #include "fontchoice.h"
@@ -27,10 +28,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -675,17 +674,7 @@ void TForm1::showCopyMenu(const QAbstractItemView *view, QPoint position)
     const int entry = entryAt(view, view->indexAt(position));
     if (entry < 0)
         return;
-    const auto copy = [](QString text) { QGuiApplication::clipboard()->setText(text); };
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QString code = m_table.code(entry).toString();
-    menu->addAction(u"コードをコピー"_s, menu, [copy, code] { copy(code); })->setEnabled(!code.isEmpty());
-    menu->addAction(u"項目名をコピー"_s, menu, [this, copy, entry] { copy(m_table.nodeText(entry).toString()); });
-    menu->addAction(u"説明文をコピー"_s, menu,
-                    [this, copy, entry] { copy(jsic::toPlatformLineBreaks(m_table.Descriptions[entry])); });
-    const QString english = m_table.EnglishNames[entry].toString();
-    menu->addAction(u"英語名をコピー"_s, menu, [copy, english] { copy(english); })->setEnabled(!english.isEmpty());
-    menu->popup(view->viewport()->mapToGlobal(position));
+    popUpCopyMenu(m_table, entry, this, view->viewport()->mapToGlobal(position));
 }
 
 // The business search's bar lies between the panes and the bottom bar, its list over the tree as
@@ -729,25 +718,17 @@ void TForm1::createBusinessSearch()
     });
 }
 
-// The review lies over the panes; its candidates show as the business search's do, the tree
-// following them.
+// The review lies over the panes; its candidates show as the business search's, the tree following.
 void TForm1::createReview()
 {
-    m_review = new ReviewPanel(
-        m_table, m_index.get(), [this] { return m_shownEntry; }, this);
+    m_review = new ReviewPanel(m_table, m_index.get(), std::bind_front(&TForm1::shownEntry, this), this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_review);
+    connect(m_review, &ReviewPanel::candidateSelected, m_business, &BusinessSearch::clear);
     connect(m_review, &ReviewPanel::candidateSelected, this, [this](int entry, const QStringList &terms) {
-        m_business->clear();
         showEntry(entry);
         showCandidate(entry, terms);
     });
-    connect(m_business, &BusinessSearch::reviewRequested, m_review,
-            [this](const QString &path, const QString &column, const QString &reference) {
-                if (path.isEmpty())
-                    m_review->chooseFile();
-                else
-                    m_review->open(path, column, reference);
-            });
+    connect(m_business, &BusinessSearch::reviewRequested, m_review, &ReviewPanel::open);
 }
 
 // A candidate's description, with the words that chose it marked, as a hit's is shown with its

@@ -113,6 +113,7 @@ private:
     void showCopyMenu(const QAbstractItemView *view, QPoint position);
     void createBusinessSearch();
     void createReview();
+    int shownEntry() const { return m_shownEntry; }
     void showCandidate(int entry, const QStringList &terms);
     void showMarked(int entry, const std::function<void()> &mark);
     void showTreeEntry();

@@ -176,6 +176,10 @@ int ReviewPanel::record() const
 
 bool ReviewPanel::open(const QString &path, const QString &column, const QString &referencePath)
 {
+    if (path.isEmpty()) {
+        chooseFile();
+        return m_review != nullptr;
+    }
     const auto fail = [this](const jsic::FileFault &fault) {
         QMessageBox::warning(window(), u"符号化結果の確認"_s, fault.japanese);
         return false;

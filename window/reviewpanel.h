@@ -46,7 +46,8 @@ public:
     void start(std::unique_ptr<jsic::Review> review);
     // Opens the review of the coded file at `path` (see jsic::Review::open), asking for the column
     // of the answers where it is not sure and for nothing else; a fault is shown in a message box.
-    // With `referencePath`, decisions go into that coding reference. False where nothing opened.
+    // With `referencePath`, decisions go into that coding reference. Without a path, asks for the
+    // file. False where nothing opened.
     bool open(const QString &path, const QString &column = {}, const QString &referencePath = {});
     // Asks for a coded file and opens it.
     void chooseFile();
