@@ -22,10 +22,10 @@ class Suggester;
 } // namespace jsic
 
 // "ファイルを一括符号化": codes a survey file from the window as `jsic-browser code` does. The user
-// chooses the file (typed or through 参照…), sees its first records and chooses the column, and
-// runs the coding with a progress bar; 中止 stops it and writes nothing. The coding runs on a
-// thread of its own, so the window stays responsive; at the end the dialog shows the summary and
-// the output's path.
+// chooses the file (typed or through 参照…), sees its first records and chooses the column and the
+// output (a CSV file by default, or an Excel workbook), and runs the coding with a progress bar; 中止 stops it and
+// writes nothing. The coding runs on a thread of its own, so the window stays responsive; at the end the dialog shows
+// the summary and the output's path.
 class FileCodingDialog final : public QDialog
 {
     Q_OBJECT
@@ -42,6 +42,7 @@ protected:
 
 private:
     void choose();
+    void chooseOutput();
     void run();
     void finish(const QString &summary, bool written);
     void setRunning(bool running);
@@ -60,6 +61,7 @@ private:
     QTableWidget *m_preview = nullptr;
     QComboBox *m_column = nullptr;
     QLineEdit *m_output = nullptr;
+    QPushButton *m_browseOutput = nullptr;
     QCheckBox *m_force = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_run = nullptr;
