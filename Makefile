@@ -11,11 +11,14 @@ BUILD_DIR ?= build
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := content textsearch integer links suggest csv
 
-# Qt for Windows is built once per machine, outside the work tree (see windows/build-qt.sh).
+# Qt and libxlsxwriter for Windows are built once per machine, outside the work tree (see
+# windows/build-qt.sh and windows/build-xlsxwriter.sh).
 WINDOWS_BUILD_DIR ?= build-windows
 QT_WINDOWS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/jsic-browser/qt-windows
+XLSXWRITER_WINDOWS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/jsic-browser/xlsxwriter-windows
 
-.PHONY: deps build run test bench evaluate package fuzz sanitize qt-windows windows-configure windows windows-test
+.PHONY: deps build run test bench evaluate package fuzz sanitize qt-windows xlsxwriter-windows windows-configure windows \
+	windows-test
 
 deps:
 	@sh setup.sh install build
@@ -76,9 +79,13 @@ qt-windows:
 	@sh setup.sh install build windows
 	@sh windows/build-qt.sh $(QT_WINDOWS)
 
-windows-configure: qt-windows
+xlsxwriter-windows:
+	@sh setup.sh install build windows
+	@sh windows/build-xlsxwriter.sh $(XLSXWRITER_WINDOWS)
+
+windows-configure: qt-windows xlsxwriter-windows
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-		-DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH=$(QT_WINDOWS) \
+		-DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=$(QT_WINDOWS);$(XLSXWRITER_WINDOWS)" \
 		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 
 windows: windows-configure

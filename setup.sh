@@ -20,12 +20,12 @@
 set -eu
 
 # The packages of each group, and why they are needed.
-packages_build="make g++ cmake qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic"
+packages_build="make g++ cmake qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic libxlsxwriter-dev"
 packages_test="desktop-file-utils appstream xvfb xauth dbus-daemon at-spi2-core python3-pyatspi"
 packages_bench="libbenchmark-dev"
 packages_package="dpkg-dev file"
 packages_fuzz="clang libclang-rt-14-dev"
-packages_windows="make g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev g++-mingw-w64-x86-64-posix
+packages_windows="make g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
     wine64 wine fonts-wine fonts-ipafont-gothic qt6-translations-l10n librsvg2-bin icoutils nsis xvfb xauth x11-utils x11-apps"
 
 reason() {
@@ -36,16 +36,18 @@ reason() {
     fonts-ipafont-gothic) echo "the Japanese fonts of the window" ;;
     qt6-translations-l10n) echo "Qt's own buttons and dialogs in Japanese" ;;
     libqt6svg6) echo "to draw the window's icon" ;;
+    libxlsxwriter-dev) echo "libxlsxwriter, to write coded files as Excel workbooks" ;;
     desktop-file-utils) echo "to check the desktop entry in the tests" ;;
     appstream) echo "to check the AppStream metadata in the tests" ;;
     dbus-daemon | at-spi2-core | python3-pyatspi) echo "to read the window as a screen reader does in the tests" ;;
     libbenchmark-dev) echo "Google Benchmark, for the benchmarks" ;;
-    dpkg-dev) echo "to build the Debian package, and to unpack Qt's source for Windows" ;;
+    dpkg-dev) echo "to build the Debian package, and to unpack Qt's and libxlsxwriter's source for Windows" ;;
     file) echo "to build the Debian package" ;;
     clang | libclang-rt-14-dev) echo "clang and its libFuzzer and sanitizer runtimes, for fuzzing" ;;
     ninja-build) echo "to run the Windows builds" ;;
     qt6-base-dev-tools) echo "Qt's moc, rcc and uic, which the Windows build runs here" ;;
-    g++-mingw-w64-x86-64-posix) echo "to compile Qt and the program for 64-bit Windows" ;;
+    g++-mingw-w64-x86-64-posix) echo "to compile Qt, libxlsxwriter and the program for 64-bit Windows" ;;
+    libz-mingw-w64-dev) echo "zlib for Windows, linked into the program with libxlsxwriter" ;;
     wine64 | wine) echo "to run the Windows test suite" ;;
     fonts-wine) echo "Wine's Latin fonts, for the Windows tests" ;;
     librsvg2-bin | icoutils) echo "to draw the Windows icon" ;;

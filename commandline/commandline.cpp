@@ -153,7 +153,10 @@ int code(const QStringList &arguments, const Data &data)
     const QCommandLineOption column(u"column"_s,
                                     u"符号化する列: 見出しの名前か 1 からの番号 (the column: header name or number)"_s,
                                     u"NAME|NUMBER"_s);
-    const QCommandLineOption output(u"output"_s, u"出力ファイル、既定は NAME.coded.csv (the output file)"_s, u"FILE"_s);
+    const QCommandLineOption output(u"output"_s,
+                                    u"出力ファイル、既定は NAME.coded.csv。.xlsx なら Excel ブック (the output file; "
+                                    u"NAME.xlsx: an Excel workbook)"_s,
+                                    u"FILE"_s);
     const QCommandLineOption force(u"force"_s, u"既存の出力を置き換えます (replace an existing output)"_s);
     const QCommandLineOption encoding =
         encodingOption(u"入力の文字コード: auto, utf-8, cp932 (the input's encoding)"_s);
@@ -363,7 +366,9 @@ int convert(const QStringList &arguments, const Data &data)
         u"公式の対応表ではありません (what the previous revision's codes became; inferred, not the official table)"_s);
     const QCommandLineOption column(u"column"_s, u"CSV のコードの列: 見出しの名前か 1 からの番号 (the CSV column)"_s,
                                     u"NAME|NUMBER"_s);
-    const QCommandLineOption output(u"output"_s, u"CSV の出力ファイル、既定は NAME.converted.csv (the output file)"_s,
+    const QCommandLineOption output(u"output"_s,
+                                    u"CSV の出力ファイル、既定は NAME.converted.csv。.xlsx なら Excel ブック "
+                                    u"(the output file; NAME.xlsx: an Excel workbook)"_s,
                                     u"FILE"_s);
     const QCommandLineOption force(u"force"_s, u"既存の出力を置き換えます (replace an existing output)"_s);
     const QCommandLineOption encoding = encodingOption(u"CSV の文字コード: auto, utf-8, cp932 (the CSV's encoding)"_s);

@@ -4,6 +4,7 @@
 #include "codingreference.h"
 #include "suggester.h"
 #include "tablewriter.h"
+#include "workbookwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -256,6 +258,15 @@ std::variant<QString, FileFault> writeWithAddedColumns(const SurveyFile &file, c
             u"%1: 出力が入力のファイルを置き換えてしまいます。別の出力ファイルを選んでください"_s.arg(outputPath));
     if (QFileInfo::exists(outputPath) && !options.force)
         return exists();
+    const bool workbook = isWorkbookPath(outputPath);
+    if (workbook && file.records > WorkbookWriter::MostRecords)
+        return failure(u"%1: %2 records, more than a worksheet holds (%3); write a CSV file instead"_s.arg(file.path)
+                           .arg(file.records)
+                           .arg(WorkbookWriter::MostRecords),
+                       u"%1: %2 件あり、ワークシートに入る %3 件を超えています。CSV ファイルに書き出してください"_s
+                           .arg(file.path)
+                           .arg(file.records)
+                           .arg(WorkbookWriter::MostRecords));
 
     CsvReader reader(file.path);
     if (!reader.open(file.encoding))
@@ -267,14 +278,24 @@ std::variant<QString, FileFault> writeWithAddedColumns(const SurveyFile &file, c
     QSaveFile replacing(outputPath);
     QTemporaryFile temporary(outputPath + u".XXXXXX"_s);
     QFileDevice &output = options.force ? static_cast<QFileDevice &>(replacing) : temporary;
-    const auto writeFault = [&](const QString &reason) {
-        return failure(u"%1: %2"_s.arg(outputPath, reason), u"%1 に書き込めません（%2）"_s.arg(outputPath, reason));
+    const auto writeFault = [&](const FileFault &reason) {
+        return failure(u"%1: %2"_s.arg(outputPath, reason.english),
+                       u"%1 に書き込めません（%2）"_s.arg(outputPath, reason.japanese));
+    };
+    const auto deviceFault = [&](const QFileDevice &device) {
+        return writeFault(FileFault{device.errorString(), device.errorString()});
     };
     if (!(options.force ? replacing.open(QIODevice::WriteOnly) : temporary.open()))
-        return writeFault(output.errorString());
-    TableWriter writer(output, TableFormat::Csv);
-    output.write("\xEF\xBB\xBF");
-    writer.write(reader.header() + added.header);
+        return deviceFault(output);
+    // A workbook is written to the device only once complete, by finish().
+    std::unique_ptr<RecordSink> writer;
+    if (workbook) {
+        writer = std::make_unique<WorkbookWriter>(output);
+    } else {
+        output.write("\xEF\xBB\xBF");
+        writer = std::make_unique<TableWriter>(output, TableFormat::Csv);
+    }
+    writer->write(reader.header() + added.header);
 
     std::vector<QStringList> records;
     std::vector<QString> values;
@@ -294,30 +315,36 @@ std::variant<QString, FileFault> writeWithAddedColumns(const SurveyFile &file, c
         }
         addFields(added, values, lines, fields);
         for (size_t k = 0; k < records.size(); ++k) {
-            writer.write(records[k] + fields[k]);
+            writer->write(records[k] + fields[k]);
             if (added.written)
                 added.written(fields[k]);
             if (progress && !progress(++done, file.records))
                 return failure(u"cancelled; nothing written"_s, u"中止しました。何も書き込んでいません。"_s);
         }
-        if (writer.failed() || !output.flush())
-            return writeFault(output.errorString());
+        if (writer->failed())
+            return writeFault(writer->fault());
+        if (!output.flush())
+            return deviceFault(output);
     }
     if (reader.failed())
         return Result(reader.error());
+    if (!writer->finish())
+        return writeFault(writer->fault());
+    if (!output.flush())
+        return deviceFault(output);
 
     if (!output.setPermissions(QFile::permissions(file.path)))
-        return writeFault(output.errorString());
+        return deviceFault(output);
     if (options.force) {
         if (!replacing.commit())
-            return writeFault(replacing.errorString());
+            return deviceFault(replacing);
         return Result(std::in_place_index<0>, outputPath);
     }
     if (!temporary.rename(outputPath)) {
         // Another run, or another program, made the output meanwhile.
         if (QFileInfo::exists(outputPath))
             return exists();
-        return writeFault(temporary.errorString());
+        return deviceFault(temporary);
     }
     temporary.setAutoRemove(false);
     return Result(std::in_place_index<0>, outputPath);

@@ -21,7 +21,7 @@ class Suggester;
 struct FileCodingOptions
 {
     QString column;     // a header name, or a number from 1; empty: the only column
-    QString output;     // empty: NAME.coded.csv beside the input
+    QString output;     // empty: NAME.coded.csv beside the input; a name ending in .xlsx: a workbook
     bool force = false; // replace an existing output
     CsvEncoding encoding = CsvEncoding::Auto;
     double threshold = DefaultAutomaticLead; // the least lead of the first candidate coded automatically
@@ -87,7 +87,9 @@ int codedColumnsStart(const QStringList &header);
 QStringList codeAnswer(const Suggester &suggester, const QString &answer, const FileCodingOptions &options);
 
 // Codes `file` and writes the output: UTF-8 with a BOM, CR LF, every record once and in order with
-// its fields as they were, then the added columns. The records are read, coded (on every core,
+// its fields as they were, then the added columns. An output named *.xlsx (in any case) is an Excel
+// workbook of the same rows instead, every field a text cell (see WorkbookWriter); a file of more
+// records than a worksheet holds is refused for it. The records are read, coded (on every core,
 // unless options.threads says otherwise) and written in order, a few hundred at a time, so the memory does not grow
 // with the file.
 //

@@ -33,4 +33,9 @@ void TableWriter::write(const QStringList &fields)
         m_failed = true;
 }
 
+FileFault TableWriter::fault() const
+{
+    return FileFault{m_device.errorString(), m_device.errorString()};
+}
+
 } // namespace jsic

@@ -54,23 +54,43 @@ class TestFileCoding final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void keepsEveryRecord_data();
     void keepsEveryRecord();
     void refusesBeforeWriting_data();
     void refusesBeforeWriting();
+    void replacesOnlyWhenForced_data();
     void replacesOnlyWhenForced();
+    void writesNothingWhenStopped_data();
     void writesNothingWhenStopped();
     void keepsTheOrderOnEveryCore();
     void guardsTheInput();
+    void keepsAnOutputMadeMeanwhile_data();
     void keepsAnOutputMadeMeanwhile();
 #ifdef Q_OS_UNIX
+    void stopsAtAWriteError_data();
     void stopsAtAWriteError();
 #endif
     void namesTheOutput_data();
     void namesTheOutput();
 
 private:
+    // The outputs that the guarantees hold for: a CSV file, and a workbook, which is first written
+    // in the system's temporary folder.
+    static void addOutputs()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("CSV") << u"in.coded.csv"_s;
+        QTest::newRow("workbook") << u"in.coded.xlsx"_s;
+    }
+    // What the runs leave in the system's temporary folder.
+    QStringList leftInTemp() const
+    {
+        return QDir(m_base->filePath(u"temp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_base;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString path(const QString &name) const
     {
@@ -78,9 +98,21 @@ private:
     }
 };
 
+// The system's temporary folder is one of the test's own, to be checked for what a run leaves.
+void TestFileCoding::initTestCase()
+{
+    m_base = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_base->isValid());
+    QVERIFY(QDir(m_base->path()).mkdir(u"temp"_s));
+    const QByteArray temp = QFile::encodeName(QDir::toNativeSeparators(m_base->filePath(u"temp"_s)));
+    for (const char *name : {"TMPDIR", "TMP", "TEMP"})
+        qputenv(name, temp);
+    QCOMPARE(QDir(QDir::tempPath()), QDir(m_base->filePath(u"temp"_s)));
+}
+
 void TestFileCoding::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<QTemporaryDir>(m_base->filePath(u"work-XXXXXX"_s));
     QVERIFY(m_dir->isValid());
 }
 
@@ -196,20 +228,33 @@ void TestFileCoding::refusesBeforeWriting()
     QCOMPARE(readFile(path(u"in.csv"_s)), input);
 }
 
+void TestFileCoding::replacesOnlyWhenForced_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("written"); // what the output then holds
+    QTest::newRow("CSV") << u"in.coded.csv"_s << QByteArray("7624");
+    QTest::newRow("workbook") << u"in.coded.xlsx"_s << QByteArray("PK\x03\x04");
+}
+
 void TestFileCoding::replacesOnlyWhenForced()
 {
+    QFETCH(QString, output);
+    QFETCH(QByteArray, written);
     const QByteArray input("事業\nラーメン屋\n");
     writeFile(path(u"in.csv"_s), input);
-    writeFile(path(u"in.coded.csv"_s), "older");
+    writeFile(path(output), "older");
     jsic::FileCodingOptions options;
+    options.output = path(output);
     auto result = codeFile(path(u"in.csv"_s), options);
     QVERIFY(std::get<jsic::FileFault>(result).english.contains(u"exists; --force replaces it"_s));
-    QCOMPARE(readFile(path(u"in.coded.csv"_s)), QByteArray("older"));
+    QCOMPARE(readFile(path(output)), QByteArray("older"));
 
     options.force = true;
     result = codeFile(path(u"in.csv"_s), options);
     QVERIFY(std::holds_alternative<jsic::FileCodingSummary>(result));
-    QVERIFY(readFile(path(u"in.coded.csv"_s)).contains("7624"));
+    QVERIFY(readFile(path(output)).contains(written));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{output, u"in.csv"_s}));
+    QCOMPARE(leftInTemp(), QStringList());
 
     options.output = path(u"in.csv"_s); // never the input, forced or not
     result = codeFile(path(u"in.csv"_s), options);
@@ -217,20 +262,34 @@ void TestFileCoding::replacesOnlyWhenForced()
     QCOMPARE(readFile(path(u"in.csv"_s)), input);
 }
 
+void TestFileCoding::writesNothingWhenStopped_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("stop"); // the record after which the run is stopped
+    QTest::newRow("CSV") << u"in.coded.csv"_s << 10;
+    QTest::newRow("workbook") << u"in.coded.xlsx"_s << 10;
+    QTest::newRow("workbook, at the last record") << u"in.coded.xlsx"_s << 50;
+}
+
 void TestFileCoding::writesNothingWhenStopped()
 {
+    QFETCH(QString, output);
+    QFETCH(int, stop);
     QByteArray input("事業\n");
     for (int k = 0; k < 50; ++k)
         input += "ラーメン屋\n";
     writeFile(path(u"in.csv"_s), input);
+    jsic::FileCodingOptions options;
+    options.output = path(output);
     int seen = 0;
-    const auto result = codeFile(path(u"in.csv"_s), {}, [&seen](int done, int total) {
+    const auto result = codeFile(path(u"in.csv"_s), options, [&seen, stop](int done, int total) {
         seen = done;
-        return !(done == 10 && total == 50);
+        return !(done == stop && total == 50);
     });
-    QCOMPARE(seen, 10);
+    QCOMPARE(seen, stop);
     QVERIFY(std::holds_alternative<jsic::FileFault>(result));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"in.csv"_s});
+    QCOMPARE(leftInTemp(), QStringList());
 }
 
 // Many records, coded on every core: the output keeps the input's order, each record with the
@@ -289,27 +348,43 @@ void TestFileCoding::guardsTheInput()
 }
 
 // An output that another run makes while this one codes is kept: this run fails and leaves nothing.
+void TestFileCoding::keepsAnOutputMadeMeanwhile_data()
+{
+    addOutputs();
+}
+
 void TestFileCoding::keepsAnOutputMadeMeanwhile()
 {
+    QFETCH(QString, output);
     QByteArray input("事業\n");
     for (int k = 0; k < 20; ++k)
         input += "ラーメン屋\n";
     writeFile(path(u"in.csv"_s), input);
-    const auto result = codeFile(path(u"in.csv"_s), {}, [this](int done, int) {
+    jsic::FileCodingOptions options;
+    options.output = path(output);
+    const auto result = codeFile(path(u"in.csv"_s), options, [this, &output](int done, int) {
         if (done == 5)
-            writeFile(path(u"in.coded.csv"_s), "the other run's");
+            writeFile(path(output), "the other run's");
         return true;
     });
     QVERIFY(std::get<jsic::FileFault>(result).english.contains(u"exists; --force replaces it"_s));
-    QCOMPARE(readFile(path(u"in.coded.csv"_s)), QByteArray("the other run's"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"in.coded.csv"_s, u"in.csv"_s}));
+    QCOMPARE(readFile(path(output)), QByteArray("the other run's"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{output, u"in.csv"_s}));
+    QCOMPARE(leftInTemp(), QStringList());
 }
 
 #ifdef Q_OS_UNIX
 // A write that fails (here the file size limit, as a full disk would) stops the run at once and
-// leaves nothing behind.
+// leaves nothing behind. A workbook's worksheet is written first in the temporary folder, where
+// the library does not check its writes.
+void TestFileCoding::stopsAtAWriteError_data()
+{
+    addOutputs();
+}
+
 void TestFileCoding::stopsAtAWriteError()
 {
+    QFETCH(QString, output);
     QByteArray input("事業\n");
     for (int k = 0; k < 3000; ++k)
         input += "ラーメン屋を営んでいます、お店は駅前にあります\n";
@@ -320,8 +395,10 @@ void TestFileCoding::stopsAtAWriteError()
     rlimit limited = saved;
     limited.rlim_cur = 64 * 1024;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    jsic::FileCodingOptions options;
+    options.output = path(output);
     int seen = 0;
-    const auto result = codeFile(path(u"in.csv"_s), {}, [&seen](int done, int) {
+    const auto result = codeFile(path(u"in.csv"_s), options, [&seen](int done, int) {
         seen = done;
         return true;
     });
@@ -329,6 +406,7 @@ void TestFileCoding::stopsAtAWriteError()
     QVERIFY(std::holds_alternative<jsic::FileFault>(result));
     QVERIFY2(seen < 1500, qPrintable(QString::number(seen)));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"in.csv"_s});
+    QCOMPARE(leftInTemp(), QStringList());
 }
 #endif
 

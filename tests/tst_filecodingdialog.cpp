@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void showsFaults_data();
     void showsFaults();
     void stopsWithoutWriting();
+    void writesAWorkbook();
     void opensFromWindow();
     void reviewsItsOutputWithReference();
     void speaksJapanese();
@@ -140,6 +143,40 @@ void TestFileCodingDialog::stopsWithoutWriting()
     QTRY_VERIFY(child<QLabel>("Status")->text().startsWith(u"中止しました"_s));
     QVERIFY(child<QPushButton>("Run")->isEnabled());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"big.csv"_s});
+}
+
+// The output's 参照… offers a workbook beside CSV, CSV first; taking it names the output .xlsx, and
+// the run writes a workbook.
+void TestFileCodingDialog::writesAWorkbook()
+{
+    choose(u"answers.csv"_s, "番号,事業の内容\n1,ラーメン屋\n2,歯医者\n");
+    QStringList filters;
+    QString selected;
+    // Qt's own file dialog, which the test can drive: the system's is the program's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QTimer::singleShot(0, this, [&filters, &selected] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        filters = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
+        auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
+        QVERIFY(types);
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down); // as a user takes the next type
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, as 保存 calls it
+    });
+    QTest::mouseClick(child<QPushButton>("BrowseOutput"), Qt::LeftButton);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    QCOMPARE(filters, (QStringList{u"CSV ファイル (*.csv)"_s, u"Excel ブック (*.xlsx)"_s}));
+    QCOMPARE(selected, filters.value(0));
+    const QString workbook = m_dir->filePath(u"answers.coded.xlsx"_s);
+    QCOMPARE(QDir::fromNativeSeparators(child<QLineEdit>("OutputPath")->text()), workbook);
+
+    QTest::mouseClick(child<QPushButton>("Run"), Qt::LeftButton);
+    QTRY_VERIFY(child<QLabel>("Status")->text().startsWith(u"2 件：自動で符号化"_s));
+    QFile output(workbook);
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    QVERIFY(output.readAll().startsWith("PK\x03\x04"));
 }
 
 void TestFileCodingDialog::opensFromWindow()

@@ -2,11 +2,13 @@
 
 #include "codingreference.h"
 #include "suggester.h"
+#include "workbookwriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,6 +88,11 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     m_preview->verticalHeader()->hide();
     m_column = named(new QComboBox(this), u"Column"_s, u"符号化する列"_s);
     m_output = named(new QLineEdit(this), u"OutputPath"_s, u"出力ファイル"_s);
+    m_output->setToolTip(u"名前が .xlsx で終わるときは Excel ブックに書き出します"_s);
+    m_browseOutput = named(new QPushButton(u"参照…"_s, this), u"BrowseOutput"_s, u"出力ファイルを選ぶ"_s);
+    auto *outputRow = new QHBoxLayout;
+    outputRow->addWidget(m_output, 1);
+    outputRow->addWidget(m_browseOutput);
     m_force = named(new QCheckBox(u"既にあれば置き換える"_s, this), u"Force"_s);
     m_referencePath = named(new QLineEdit(this), u"ReferencePath"_s, u"符号化辞書"_s);
     m_referencePath->setPlaceholderText(u"なくても構いません。同じ事業の内容は辞書のコードにします"_s);
@@ -101,7 +108,7 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     auto *form = new QFormLayout;
     form->addRow(u"入力ファイル"_s, pathRow);
     form->addRow(u"符号化する列"_s, m_column);
-    form->addRow(u"出力ファイル"_s, m_output);
+    form->addRow(u"出力ファイル"_s, outputRow);
     form->addRow(QString(), m_force);
     form->addRow(u"符号化辞書"_s, referenceRow);
 
@@ -115,7 +122,7 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     close->setText(u"閉じる"_s);
     // Enter in the path box reads the file; it must not press a button (参照… would open a file
     // dialog over this one).
-    for (QPushButton *button : {m_browse, m_browseReference, m_run, m_stop, m_review, close})
+    for (QPushButton *button : {m_browse, m_browseOutput, m_browseReference, m_run, m_stop, m_review, close})
         button->setAutoDefault(false);
 
     auto *layout = new QVBoxLayout(this);
@@ -127,6 +134,7 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     layout->addWidget(buttons);
 
     connect(m_browse, &QPushButton::clicked, this, &FileCodingDialog::choose);
+    connect(m_browseOutput, &QPushButton::clicked, this, &FileCodingDialog::chooseOutput);
     connect(m_path, &QLineEdit::editingFinished, this, [this] {
         if (m_path->text() != m_loadedPath)
             load();
@@ -177,6 +185,33 @@ void FileCodingDialog::chooseReference()
                                                       u"CSV ファイル (*.csv);;すべてのファイル (*)"_s);
     if (!path.isEmpty())
         m_referencePath->setText(path);
+}
+
+// A CSV file, or an Excel workbook: the name's suffix decides, and the type chosen in the file
+// dialog sets the suffix.
+void FileCodingDialog::chooseOutput()
+{
+    const QString csv = u"CSV ファイル (*.csv)"_s;
+    const QString workbook = u"Excel ブック (*.xlsx)"_s;
+    QFileDialog dialog(this, u"出力ファイル"_s, m_output->text());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Whether an existing file is replaced is the check box's to say.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({csv, workbook});
+    const auto useType = [&dialog, &workbook](const QString &filter) {
+        const QString suffix = filter == workbook ? u"xlsx"_s : u"csv"_s;
+        dialog.setDefaultSuffix(suffix);
+        const QFileInfo chosen(dialog.selectedFiles().value(0));
+        if (!chosen.fileName().isEmpty() && chosen.suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+            dialog.selectFile(chosen.completeBaseName() + u'.' + suffix);
+    };
+    const bool isWorkbook = jsic::isWorkbookPath(m_output->text());
+    dialog.selectNameFilter(isWorkbook ? workbook : csv);
+    dialog.setDefaultSuffix(isWorkbook ? u"xlsx"_s : u"csv"_s);
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, useType);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    m_output->setText(dialog.selectedFiles().constFirst());
 }
 
 bool FileCodingDialog::load()
@@ -294,8 +329,8 @@ void FileCodingDialog::setRunning(bool running)
     m_stop->setEnabled(running);
     // The review reads CSV files only.
     m_review->setEnabled(!running && m_written.endsWith(u".csv"_s, Qt::CaseInsensitive));
-    for (QWidget *input : std::initializer_list<QWidget *>{m_path, m_browse, m_column, m_output, m_force,
-                                                           m_referencePath, m_browseReference})
+    for (QWidget *input : std::initializer_list<QWidget *>{m_path, m_browse, m_column, m_output, m_browseOutput,
+                                                           m_force, m_referencePath, m_browseReference})
         input->setEnabled(!running);
 }
 

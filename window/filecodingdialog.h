@@ -23,11 +23,12 @@ class Suggester;
 } // namespace jsic
 
 // "ファイルを一括符号化": codes a survey file from the window as `jsic-browser code` does. The user
-// chooses the file (typed or through 参照…), sees its first records and chooses the column, and
-// runs the coding with a progress bar; 中止 stops it and writes nothing. The coding runs on a
-// thread of its own, so the window stays responsive; at the end the dialog shows the summary and
-// the output's path, and 結果を確認 opens the review of the output. A coding reference, where one
-// is named, codes the answers it holds before the ranking.
+// chooses the file (typed or through 参照…), sees its first records and chooses the column and the
+// output (a CSV file by default, or an Excel workbook), and runs the coding with a progress bar;
+// 中止 stops it and writes nothing. The coding runs on a thread of its own, so the window stays
+// responsive; at the end the dialog shows the summary and the output's path, and 結果を確認 opens
+// the review of a CSV output. A coding reference, where one is named, codes the answers it holds
+// before the ranking.
 class FileCodingDialog final : public QDialog
 {
     Q_OBJECT
@@ -50,6 +51,7 @@ protected:
 private:
     void choose();
     void chooseReference();
+    void chooseOutput();
     void run();
     void finish(const QString &summary, bool written);
     void setRunning(bool running);
@@ -70,6 +72,7 @@ private:
     QTableWidget *m_preview = nullptr;
     QComboBox *m_column = nullptr;
     QLineEdit *m_output = nullptr;
+    QPushButton *m_browseOutput = nullptr;
     QCheckBox *m_force = nullptr;
     QLineEdit *m_referencePath = nullptr;
     QPushButton *m_browseReference = nullptr;

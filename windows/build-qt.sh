@@ -36,25 +36,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/jsic-qt-windows.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 
-# The source package, through an apt configuration of its own: the machine's own Debian sources
-# read as deb-src, so that the machine's apt configuration stays untouched.
-echo "Fetching the source of qt6-base $version"
-apt="$work/apt"
-mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
-for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && sed 's/^Types: deb$/Types: deb-src/' "$file" > "$apt/sources.list.d/$(basename "$file")"
-done
-if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list > "$apt/sources.list.d/machine.list"
-fi
-set -- -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/sources.list.d" \
-    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
-apt-get "$@" -q update > "$work/apt-update.log" 2>&1 || { cat "$work/apt-update.log" >&2; exit 1; }
-(cd "$work" && apt-get "$@" -q source --download-only "qt6-base=$version") > "$work/apt-source.log" 2>&1 ||
-    { cat "$work/apt-source.log" >&2; exit 1; }
-# Debian's patches (security fixes among them) are applied as the package applies them.
-(cd "$work" && dpkg-source -x qt6-base_*.dsc qtbase) > "$work/dpkg-source.log" 2>&1 ||
-    { cat "$work/dpkg-source.log" >&2; exit 1; }
+sh "$here/debian-source.sh" qt6-base "$version" "$work/qtbase"
 
 echo "Configuring Qt for Windows"
 # shellcheck disable=SC2086
