@@ -162,7 +162,7 @@ void TestFileCodingDialog::writesAWorkbook()
         auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
         QVERIFY(types);
         types->setFocus();
-        QTest::keyClick(types, Qt::Key_Down); // as a user takes the next type
+        QTest::keyClick(types, Qt::Key_Down);     // as a user takes the next type
         static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, as 保存 calls it
     });
     QTest::mouseClick(child<QPushButton>("BrowseOutput"), Qt::LeftButton);
@@ -221,6 +221,7 @@ void TestFileCodingDialog::reviewsItsOutputWithReference()
     QFile output(m_dir->filePath(u"answers.coded.csv"_s));
     QVERIFY(output.open(QIODevice::ReadOnly));
     QVERIFY(output.readAll().contains("1,ラーメン屋,7625,焼肉店,,,,参照,"));
+    QVERIFY(child<QLabel>("Status")->text().startsWith(u"2 件：自動で符号化 2 件（うち符号化辞書 1 件）"_s));
     output.close();
 
     QTest::mouseClick(child<QPushButton>("Review"), Qt::LeftButton);

@@ -56,8 +56,11 @@ int likelyColumn(const QStringList &header)
 QString summaryText(const jsic::FileCodingSummary &summary)
 {
     const double share = summary.records == 0 ? 0 : 100.0 * summary.automatic / summary.records;
-    return u"%1 件：自動で符号化 %2 件（%3%）、要確認 %4 件、該当なし %5 件。\n出力: %6"_s.arg(summary.records)
+    const QString referenced =
+        summary.referenced > 0 ? u"（うち符号化辞書 %1 件）"_s.arg(summary.referenced) : QString();
+    return u"%1 件：自動で符号化 %2 件%3（%4%）、要確認 %5 件、該当なし %6 件。\n出力: %7"_s.arg(summary.records)
         .arg(summary.automatic)
+        .arg(referenced)
         .arg(share, 0, 'f', 0)
         .arg(summary.toCheck)
         .arg(summary.unmatched)
@@ -116,7 +119,6 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     m_run = named(buttons->addButton(u"符号化"_s, QDialogButtonBox::ActionRole), u"Run"_s);
     m_stop = named(buttons->addButton(u"中止"_s, QDialogButtonBox::ActionRole), u"Stop"_s);
     m_review = named(buttons->addButton(u"結果を確認"_s, QDialogButtonBox::ActionRole), u"Review"_s);
-    m_review->setToolTip(u"要確認の記録を一件ずつ確認し、コードを決めます。"_s);
     m_review->setEnabled(false);
     QPushButton *close = named(buttons->addButton(QDialogButtonBox::Close), u"Close"_s);
     close->setText(u"閉じる"_s);
@@ -329,6 +331,8 @@ void FileCodingDialog::setRunning(bool running)
     m_stop->setEnabled(running);
     // The review reads CSV files only.
     m_review->setEnabled(!running && m_written.endsWith(u".csv"_s, Qt::CaseInsensitive));
+    m_review->setToolTip(jsic::isWorkbookPath(m_written) ? u"確認できるのは CSV の出力です。"_s
+                                                         : u"要確認の記録を一件ずつ確認し、コードを決めます。"_s);
     for (QWidget *input : std::initializer_list<QWidget *>{m_path, m_browse, m_column, m_output, m_browseOutput,
                                                            m_force, m_referencePath, m_browseReference})
         input->setEnabled(!running);
