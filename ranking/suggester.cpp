@@ -40,6 +40,23 @@ constexpr float residualNameFactor = 0.95f;
 // The names of an industry's group and major group add this share of their scores.
 constexpr float groupShare = 0.25f;
 constexpr float majorGroupShare = 0.15f;
+// Hiragana, which folded text writes all kana in.
+bool isKana(QChar c)
+{
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
+}
+
+// Katakana, full-width or half-width, as typed.
+bool isKatakana(QChar c)
+{
+    return (c.unicode() >= 0x30A1 && c.unicode() <= 0x30FA) || (c.unicode() >= 0xFF66 && c.unicode() <= 0xFF9D);
+}
+
+// An industry whose major group does what the answer says it does (see Suggester::Activity).
+// Chosen on the part of the survey set tuned on: 1.15 to 1.4 give the same within a point.
+constexpr float activityFactor = 1.25f;
+// A word ends names of at least this many industries, groups and major groups to be an activity.
+constexpr int leastActivityNames = 3;
 
 } // namespace
 
@@ -92,6 +109,58 @@ struct Suggester::Best
 Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary) : m_table(table)
 {
     index(vocabulary.data(), vocabulary.size());
+    learnActivities();
+}
+
+// The two ideographs before 業 at the end of a name or an ○ example, without its remarks in
+// brackets ("菓子製造業", "自動車部分品・附属品製造業（二輪自動車を含む）" -> 製造), counted over the
+// names of industries, groups and major groups and the examples of industries.
+void Suggester::learnActivities()
+{
+    QHash<QString, std::vector<int>> groups; // word -> the major group of each name ending with it
+    const auto count = [&](QStringView name, int entry) {
+        if (const qsizetype open = name.indexOf(u'（'); open > 0)
+            name = name.first(open);
+        name = name.trimmed();
+        if (name.size() < 3 || !name.endsWith(u'業'))
+            return;
+        const QStringView word = name.sliced(name.size() - 3, 2);
+        if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.script() == QChar::Script_Han; }))
+            groups[word.toString()].push_back(m_table.ancestor(entry, MajorGroupLevel));
+    };
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        if (m_table.level(entry) < MajorGroupLevel)
+            continue;
+        count(m_table.name(entry), entry);
+        if (m_table.level(entry) != IndustryLevel)
+            continue;
+        for (const BlockLine &line : blockLines(m_table.Descriptions[entry])) {
+            if (line.block == Block::Examples) {
+                for (QStringView example : line.text.tokenize(u'；'))
+                    count(example, entry);
+            }
+        }
+    }
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        if (it->size() < static_cast<size_t>(leastActivityNames))
+            continue;
+        std::vector<int> majorGroups = *it;
+        std::sort(majorGroups.begin(), majorGroups.end());
+        majorGroups.erase(std::unique(majorGroups.begin(), majorGroups.end()), majorGroups.end());
+        m_activities.push_back({it.key(), std::move(majorGroups)});
+    }
+}
+
+std::vector<int> Suggester::activitiesOf(const Analysis &analysis) const
+{
+    std::vector<int> favoured;
+    for (const Activity &activity : m_activities) {
+        const bool said = std::any_of(analysis.rewrites.begin(), analysis.rewrites.end(),
+                                      [&](const Rewrite &r) { return r.folded.text.contains(activity.word); });
+        if (said)
+            favoured.insert(favoured.end(), activity.majorGroups.begin(), activity.majorGroups.end());
+    }
+    return favoured;
 }
 
 Suggester::~Suggester() = default;
@@ -249,7 +318,7 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
 
 // The vocabulary's words in the query, longest first, none inside another found before it: a
 // Japanese word anywhere in the text, a Latin one as whole words ("used car" in "used cars dealer").
-std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &query) const
+std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &query, QStringView original) const
 {
     std::vector<FoundWord> found;
     const std::vector<Term> terms = termsOf(query);
@@ -274,7 +343,14 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
     for (const VocabularyWord &word : m_vocabulary) {
         if (!word.latin) {
             for (qsizetype p = query.text.indexOf(word.key); p >= 0; p = query.text.indexOf(word.key, p + 1)) {
-                if (take(p, p + word.key.size(), word))
+                // A word of one kana once folded ("バー" is "ば") is that word only where it stands
+                // in katakana of its own, not as a syllable of another ("バラ園", "軽バン", "そば").
+                const qsizetype end = p + word.key.size();
+                const auto katakana = [&](qsizetype k) { return isKatakana(original[query.originOf(k)]); };
+                if (word.key.size() == 1 && isKana(word.key.front()) &&
+                    (!katakana(p) || (p > 0 && katakana(p - 1)) || (end < query.text.size() && katakana(end))))
+                    continue;
+                if (take(p, end, word))
                     break;
             }
             continue;
@@ -345,7 +421,7 @@ Suggester::Analysis Suggester::analyse(QStringView text) const
     Analysis analysis;
     text = text.first(std::min(text.size(), MaxQueryLength));
     analysis.folded = foldForMatching(text, TradeSuffixes::Keep);
-    analysis.found = vocabularyIn(analysis.folded);
+    analysis.found = vocabularyIn(analysis.folded, text);
     analysis.rewrites = rewritesOf(text, analysis.folded, analysis.found);
     return analysis;
 }
@@ -444,8 +520,8 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
 
 // An industry scores by its best phrase, a little for its further phrases, and a share of its
 // group's and major group's names' scores.
-std::vector<Candidate> Suggester::score(const std::vector<Best> &best,
-                                        const std::vector<QStringList> &matchedTerms) const
+std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std::vector<QStringList> &matchedTerms,
+                                        const std::vector<int> &favoured) const
 {
     std::vector<Candidate> candidates;
     for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
@@ -457,6 +533,8 @@ std::vector<Candidate> Suggester::score(const std::vector<Best> &best,
         const int majorGroup = m_table.ancestor(entry, MajorGroupLevel);
         score += groupShare * best[static_cast<size_t>(group)].score +
                  majorGroupShare * best[static_cast<size_t>(majorGroup)].score;
+        if (std::find(favoured.begin(), favoured.end(), majorGroup) != favoured.end())
+            score *= activityFactor;
         Candidate candidate;
         candidate.entry = entry;
         candidate.score = score;
@@ -501,7 +579,7 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
     const Analysis analysis = analyse(text);
     std::vector<QStringList> matchedTerms;
     const std::vector<Best> best = gather(analysis, matchedTerms);
-    Suggestions result = rank(score(best, matchedTerms), limit);
+    Suggestions result = rank(score(best, matchedTerms, activitiesOf(analysis)), limit);
     for (Candidate &candidate : result.candidates) {
         const Best &b = best[static_cast<size_t>(candidate.entry)];
         explain(candidate, b, analysis.rewrites[static_cast<size_t>(b.rewrite)]);

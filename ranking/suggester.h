@@ -107,7 +107,8 @@ private:
                                     const std::vector<FoundWord> &found) const;
     QueryTerms termsOfRewrite(const Rewrite &rewrite) const;
     std::vector<Best> gather(const Analysis &analysis, std::vector<QStringList> &matchedTerms) const;
-    std::vector<Candidate> score(const std::vector<Best> &best, const std::vector<QStringList> &matchedTerms) const;
+    std::vector<Candidate> score(const std::vector<Best> &best, const std::vector<QStringList> &matchedTerms,
+                                 const std::vector<int> &favoured) const;
     static Suggestions rank(std::vector<Candidate> candidates, int limit);
     void explain(Candidate &candidate, const Best &best, const Rewrite &rewrite) const;
     Evidence evidenceOf(const Phrase &phrase, const QStringList &terms) const;
@@ -137,7 +138,20 @@ private:
         qsizetype end = 0;
         const VocabularyWord *word = nullptr;
     };
-    std::vector<FoundWord> vocabularyIn(const FoldedText &query) const;
+    std::vector<FoundWord> vocabularyIn(const FoldedText &query, QStringView original) const;
+
+    // What a business does decides its division before what it deals in: the words that end the
+    // classification's own names ("製造" of 菓子製造業, "工事" of 塗装工事業, "運送" of 道路貨物運送業),
+    // each with the major groups whose names end with it. An answer that holds one favours those
+    // major groups ("エアコンの取り付け工事" the construction work, not the air conditioner's maker).
+    struct Activity
+    {
+        QString word;
+        std::vector<int> majorGroups;
+    };
+    void learnActivities();
+    std::vector<int> activitiesOf(const Analysis &analysis) const; // the major groups favoured
+    std::vector<Activity> m_activities;
     std::vector<VocabularyWord> m_vocabulary; // longest key first
 };
 

@@ -50,6 +50,10 @@ private Q_SLOTS:
     void explainsTheChoice();
     void ranksBuiltInContent_data();
     void ranksBuiltInContent();
+    void favoursTheActivity_data();
+    void favoursTheActivity();
+    void keepsOneKanaWordsWhole_data();
+    void keepsOneKanaWordsWhole();
     void ranksWellFormed_data();
     void ranksWellFormed();
     void readsVocabulary_data();
@@ -159,14 +163,17 @@ void TestSuggester::explainsTheChoice()
     const jsic::Suggester suggester(*table, jsic::parseVocabulary(u"中華麺\tめん類\n"_s));
 
     jsic::Suggestions found = suggester.suggest(u"ラーメン製造"_s, 5);
-    QVERIFY(found.candidates.size() >= 2);
+    QVERIFY(!found.candidates.empty());
     const jsic::Candidate &first = found.candidates.front();
     QCOMPARE(first.evidence.field, jsic::EvidenceField::Exclusion);
     QCOMPARE(first.evidence.phrase, u"ラーメン製造業"_s);
     QCOMPARE(table->code(first.evidence.sourceEntry), u"7624"_s);
     QCOMPARE(first.evidence.words, QStringList{u"ラーメン製造"_s});
-    QCOMPARE(found.lead, first.score - found.candidates[1].score);
-    QVERIFY(found.lead > 0);
+    // The lead is over the second, listed or left out for standing under half the first's score.
+    if (found.candidates.size() >= 2)
+        QCOMPARE(found.lead, first.score - found.candidates[1].score);
+    else
+        QVERIFY(found.lead > first.score / 2 && found.lead < first.score);
 
     found = suggester.suggest(u"中華麺"_s, 5);
     QVERIFY(!found.candidates.empty());
@@ -188,6 +195,45 @@ void TestSuggester::ranksBuiltInContent_data()
     QTest::newRow("sentence") << u"うちは居酒屋をやっています"_s << u"7651"_s;
     QTest::newRow("× in 建具製造業 sends it to retail") << u"建具屋"_s << u"6012"_s;
     QTest::newRow("English name") << u"used motor vehicle store"_s << u"5912"_s;
+}
+
+// What is done (工事, 運送) decides the division before what it is done to or with: both were once
+// manufacturing, through エアコン and ダンプ.
+void TestSuggester::favoursTheActivity_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("division");
+    QTest::newRow("工事 of the air conditioner, not its maker") << u"エアコンの取り付け工事"_s << u"D"_s;
+    QTest::newRow("運送 with a dump truck, not its maker") << u"ダンプ運送"_s << u"H"_s;
+}
+
+void TestSuggester::favoursTheActivity()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, division);
+    const jsic::Suggester &suggester = jsic::builtInSuggester();
+    const jsic::ClassificationTable &table = suggester.table();
+    const int first = table.entryOfCode(firstCode(suggester, query));
+    QVERIFY(first >= 0);
+    QCOMPARE(table.code(table.ancestor(first, jsic::DivisionLevel)), division);
+}
+
+// A vocabulary word of one kana once folded ("バー" is "ば") is found only standing in katakana of
+// its own: once it was found in any ば.
+void TestSuggester::keepsOneKanaWordsWhole_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("bar");
+    QTest::newRow("standing alone") << u"夜は小さなバーを一人で切り盛りしています"_s << true;
+    QTest::newRow("a syllable of a katakana word") << u"バラ園"_s << false;
+    QTest::newRow("a syllable of a hiragana word") << u"手打ちそば・うどんの店"_s << false;
+}
+
+void TestSuggester::keepsOneKanaWordsWhole()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, bar);
+    QCOMPARE(firstCode(jsic::builtInSuggester(), query) == u"7651"_s, bar);
 }
 
 void TestSuggester::ranksBuiltInContent()
@@ -273,7 +319,8 @@ void TestSuggester::checksBuiltInVocabulary()
     for (const jsic::VocabularyEntry &entry : vocabulary) {
         for (const QString &code : entry.codes) {
             const int item = table.entryOfCode(code);
-            QVERIFY2(item >= 0 && table.level(item) == jsic::IndustryLevel, qPrintable(u"line %1: %2"_s.arg(entry.line).arg(code)));
+            QVERIFY2(item >= 0 && table.level(item) == jsic::IndustryLevel,
+                     qPrintable(u"line %1: %2"_s.arg(entry.line).arg(code)));
         }
         for (const QString &word : entry.words)
             QVERIFY2(!bare.suggest(word, 1).candidates.empty(), qPrintable(u"line %1: %2"_s.arg(entry.line).arg(word)));
