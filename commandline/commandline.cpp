@@ -162,8 +162,9 @@ int code(const QStringList &arguments, const Data &data)
         encodingOption(u"入力の文字コード: auto, utf-8, cp932 (the input's encoding)"_s);
     const QCommandLineOption threshold(
         u"threshold"_s,
-        u"自動で符号化する最小の差、既定 %1 (the least lead coded automatically)"_s.arg(jsic::DefaultAutomaticLead),
-        u"X"_s, QString::number(jsic::DefaultAutomaticLead));
+        u"自動で符号化する最小の確実度 0～1、既定 %1 (the least certainty coded automatically)"_s.arg(
+            jsic::DefaultAutomaticCertainty),
+        u"X"_s, QString::number(jsic::DefaultAutomaticCertainty));
     const QCommandLineOption top(u"top"_s, u"候補の数 1～20、既定 3 (candidates per record, 1 to 20)"_s, u"N"_s,
                                  u"3"_s);
     const QCommandLineOption reference(

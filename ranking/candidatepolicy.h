@@ -1,5 +1,7 @@
 #pragma once
 
+#include "suggester.h"
+
 // Which of the ranked industries are worth a person's look, and when the first may be taken
 // without one. Every list of candidates (the window's, `suggest`, `code`, `convert`) follows these.
 
@@ -16,9 +18,22 @@ constexpr bool isFarBehind(double score, double firstScore)
     return score < ListedShare * firstScore;
 }
 
-// The least lead of the first candidate over the second at which a record is coded without a
-// person's check. Chosen on the held-out part of the project's query set as the lowest lead that
-// keeps 95% of the codes taken automatically right, with one error of margin.
-constexpr double DefaultAutomaticLead = 0.08;
+// A candidate scoring within this of the first's score is a close contender of the first: the
+// window calls it 有力 beside a first that is not sure.
+constexpr double CloseBehind = 0.08;
+
+// The least certainty of the first candidate (Suggestions::certainty) at which a record is coded
+// without a person's check. Chosen on the parts tuned on of the project's query set and survey set,
+// with each answer's certainty estimated by a model fitted without it (five folds), as the lowest
+// that keeps 95% of the codes taken automatically right with a margin (see README, "Coding a whole
+// file").
+constexpr double DefaultAutomaticCertainty = 0.84;
+
+// The first candidate is taken without a person's look: there is one, the answer says something
+// of the business, and the first is at least `threshold` certain.
+inline bool isTakenAutomatically(const Suggestions &suggestions, double threshold = DefaultAutomaticCertainty)
+{
+    return !suggestions.candidates.empty() && !suggestions.unanswered && suggestions.certainty >= threshold;
+}
 
 } // namespace jsic

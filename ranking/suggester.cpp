@@ -1,6 +1,7 @@
 #include "suggester.h"
 
 #include "candidatepolicy.h"
+#include "certainty.h"
 #include "classificationtable.h"
 #include "descriptionblocks.h"
 #include "links.h"
@@ -104,12 +105,16 @@ struct Suggester::Best
     float further = 0;
     int phrase = -1;
     int rewrite = -1;
+    float matched = 0;       // the weight of the best phrase's terms in the query
+    float queryCovered = 0;  // ... as a share of the query's
+    float phraseCovered = 0; // ... as a share of the phrase's
 };
 
 Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary) : m_table(table)
 {
     index(vocabulary.data(), vocabulary.size());
     learnActivities();
+    findUnclassifiable();
 }
 
 // The two ideographs before 業 at the end of a name or an ○ example, without its remarks in
@@ -451,7 +456,7 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
 
 // Every phrase that shares a term with a rewrite scores by how much of the rewrite it covers and
 // how much of itself the rewrite covers; each entry keeps its best phrase.
-std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::vector<QStringList> &matchedTerms) const
+std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::vector<QueryTerms> &queries) const
 {
     std::vector<Best> best(static_cast<size_t>(m_table.EntryCount));
     // Each phrase's matched weight, kept from call to call by each thread and all zero between
@@ -462,10 +467,10 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
     if (matched.size() < m_phrases.size())
         matched.resize(m_phrases.size(), 0.0f);
     touched.clear();
-    matchedTerms.assign(analysis.rewrites.size(), {});
+    queries.clear();
+    queries.reserve(analysis.rewrites.size());
     for (size_t r = 0; r < analysis.rewrites.size(); ++r) {
-        const QueryTerms terms = termsOfRewrite(analysis.rewrites[r]);
-        matchedTerms[r] = terms.texts;
+        const QueryTerms &terms = queries.emplace_back(termsOfRewrite(analysis.rewrites[r]));
         for (int id : terms.ids) {
             const float idf = m_idf[static_cast<size_t>(id)];
             for (int p : m_postings[static_cast<size_t>(id)]) {
@@ -509,6 +514,9 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
                 b.score = score;
                 b.phrase = p;
                 b.rewrite = static_cast<int>(r);
+                b.matched = m;
+                b.queryCovered = coverage;
+                b.phraseCovered = precision;
             } else {
                 b.further += score;
             }
@@ -520,7 +528,7 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
 
 // An industry scores by its best phrase, a little for its further phrases, and a share of its
 // group's and major group's names' scores.
-std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std::vector<QStringList> &matchedTerms,
+std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std::vector<QueryTerms> &queries,
                                         const std::vector<int> &favoured) const
 {
     std::vector<Candidate> candidates;
@@ -538,7 +546,7 @@ std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std
         Candidate candidate;
         candidate.entry = entry;
         candidate.score = score;
-        candidate.terms = matchedTerms[static_cast<size_t>(b.rewrite)];
+        candidate.terms = queries[static_cast<size_t>(b.rewrite)].texts;
         candidates.push_back(std::move(candidate));
     }
     return candidates;
@@ -576,14 +584,113 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
 {
     if (limit <= 0)
         return {};
+    if (isUnanswered(text))
+        return unclassifiableAnswer(text);
     const Analysis analysis = analyse(text);
-    std::vector<QStringList> matchedTerms;
-    const std::vector<Best> best = gather(analysis, matchedTerms);
-    Suggestions result = rank(score(best, matchedTerms, activitiesOf(analysis)), limit);
+    std::vector<QueryTerms> queries;
+    const std::vector<Best> best = gather(analysis, queries);
+    Suggestions result = rank(score(best, queries, activitiesOf(analysis)), limit);
     for (Candidate &candidate : result.candidates) {
         const Best &b = best[static_cast<size_t>(candidate.entry)];
         explain(candidate, b, analysis.rewrites[static_cast<size_t>(b.rewrite)]);
     }
+    if (!result.candidates.empty()) {
+        result.inputs = certaintyInputs(result, best[static_cast<size_t>(result.candidates.front().entry)], analysis);
+        result.certainty = certaintyOf(result.inputs);
+    }
+    return result;
+}
+
+// How well the first candidate's best phrase answers the rewrite it matched: its weights from
+// gather, and the query's characters that stand in terms the phrase holds.
+CertaintyInputs Suggester::certaintyInputs(const Suggestions &result, const Best &best, const Analysis &analysis) const
+{
+    CertaintyInputs inputs;
+    const Phrase &phrase = m_phrases[static_cast<size_t>(best.phrase)];
+    const Rewrite &rewrite = analysis.rewrites[static_cast<size_t>(best.rewrite)];
+    inputs.lead = result.lead;
+    inputs.score = result.candidates.front().score;
+    inputs.queryCovered = best.queryCovered;
+    inputs.phraseCovered = best.phraseCovered;
+    inputs.matchedWeight = best.matched;
+    inputs.field = phrase.field;
+    inputs.rewritten = best.rewrite > 0;
+
+    QSet<QString> held;
+    for (const Term &term : termsOf(foldForMatching(phrase.text), SingleCharacters::Always))
+        held.insert(term.text);
+    const QString &folded = rewrite.folded.text;
+    std::vector<bool> covered(static_cast<size_t>(folded.size()), false);
+    for (const Term &term : termsOf(rewrite.folded)) {
+        if (held.contains(term.text))
+            std::fill(covered.begin() + term.begin, covered.begin() + term.end, true);
+    }
+    int characters = 0;
+    int coveredCharacters = 0;
+    int gap = 0;
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        if (!isJapanese(folded[i].unicode()) && !folded[i].isLetterOrNumber())
+            continue; // a space or a mark neither covers nor breaks a run
+        ++characters;
+        if (covered[static_cast<size_t>(i)]) {
+            ++coveredCharacters;
+            gap = 0;
+        } else {
+            inputs.longestGap = std::max(inputs.longestGap, ++gap);
+        }
+    }
+    inputs.textCovered = characters > 0 ? double(coveredCharacters) / characters : 0.0;
+    return inputs;
+}
+
+// The industry whose major group's or division's explanation says it takes the forms filled in
+// insufficiently or not at all (記入不詳): in this revision 9999 分類不能の産業 under 99.
+void Suggester::findUnclassifiable()
+{
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        if (m_table.level(entry) == IndustryLevel)
+            continue;
+        for (const BlockLine &line : blockLines(m_table.Descriptions[entry])) {
+            if (line.block != Block::Explanation)
+                continue;
+            for (QStringView sentence : line.text.tokenize(u'。')) {
+                if (!sentence.contains(u"記入不詳"))
+                    continue;
+                const int level = m_table.level(entry);
+                for (int below = entry + 1; below < m_table.EntryCount && m_table.level(below) > level; ++below) {
+                    if (m_table.level(below) == IndustryLevel) {
+                        m_unclassifiable = below;
+                        m_unclassifiableNote = entry;
+                        m_unclassifiableSentence = sentence.trimmed();
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// An answer that says nothing of the business: the unclassifiable industry alone (none where the
+// classification has no such industry), with the sentence that takes such forms as its evidence.
+// It stands alone, so its score is its lead; it is never sure.
+Suggestions Suggester::unclassifiableAnswer(QStringView text) const
+{
+    Suggestions result;
+    result.unanswered = true;
+    if (m_unclassifiable < 0)
+        return result;
+    Candidate candidate;
+    candidate.entry = m_unclassifiable;
+    candidate.score = 1;
+    for (const Term &term : termsOf(foldForMatching(text.first(std::min(text.size(), MaxQueryLength)))))
+        candidate.terms.append(term.text);
+    candidate.evidence.field = EvidenceField::Explanation;
+    candidate.evidence.sourceEntry = m_unclassifiableNote;
+    candidate.evidence.phrase = m_unclassifiableSentence.toString();
+    for (const auto &[position, length] : markedSpans(m_unclassifiableSentence, candidate.terms))
+        candidate.evidence.words.append(m_unclassifiableSentence.sliced(position, length).toString());
+    result.lead = candidate.score;
+    result.candidates.push_back(std::move(candidate));
     return result;
 }
 

@@ -45,6 +45,26 @@ struct Candidate
     QStringList terms; // the query's terms that matched, for marking them in a text (see markedSpans)
 };
 
+// What the ranking knows of how well its first candidate answers a query: what its certainty is
+// estimated from (see certainty.h). All 0 where nothing matched.
+struct CertaintyInputs
+{
+    double lead = 0;  // Suggestions::lead
+    double score = 0; // the first's
+    // The share of the query's term weight (rarer terms weigh more) that the first's best phrase
+    // matched, and the share of the phrase's own weight that the query matched.
+    double queryCovered = 0;
+    double phraseCovered = 0;
+    // The share of the query's characters (letters and digits, once folded: "うちは", "です" and
+    // trade suffixes are gone) that stand in terms the phrase holds, and the longest run of such
+    // characters that matched nothing in it ("北海道で" + "ラーメン屋" leaves "北海道" unmatched).
+    double textCovered = 0;
+    int longestGap = 0;
+    double matchedWeight = 0; // of the terms the phrase matched: small for a common word alone ("製造")
+    EvidenceField field = EvidenceField::Name;
+    bool rewritten = false; // the phrase matched the query put in the vocabulary's words
+};
+
 struct Suggestions
 {
     // Best first; those far behind the first are left out (see candidatepolicy.h).
@@ -53,6 +73,14 @@ struct Suggestions
     // score where there is one candidate, 0 where there is none). The second counts even where it
     // is too far behind to be listed.
     double lead = 0;
+    // The estimated probability that the first candidate is right, from 0 to 1 (see certainty.h),
+    // and what it was estimated from; 0 where nothing matched.
+    double certainty = 0;
+    CertaintyInputs inputs;
+    // The answer says nothing of a business: empty, or only that it is unknown or was not filled
+    // in ("不明", "（未記入）", "わからない"). Its one candidate is the industry the classification
+    // keeps for such forms (9999 分類不能の産業), never to be taken without a person's look.
+    bool unanswered = false;
 };
 
 // Ranks the industries of the classification for a business described in free text
@@ -85,6 +113,10 @@ public:
 
     const ClassificationTable &table() const { return m_table; }
 
+    // The industry for answers that say nothing of the business (see Suggestions::unanswered), or
+    // -1 where the classification has none.
+    int unclassifiable() const { return m_unclassifiable; }
+
     // For comparing with other rankings: every indexed phrase's industry, field, weight and terms,
     // and the terms of a query as typed and of each of its rewrites.
     void forEachPhrase(const std::function<void(int, EvidenceField, float, const QStringList &)> &visit) const;
@@ -106,12 +138,15 @@ private:
     std::vector<Rewrite> rewritesOf(QStringView text, const FoldedText &query,
                                     const std::vector<FoundWord> &found) const;
     QueryTerms termsOfRewrite(const Rewrite &rewrite) const;
-    std::vector<Best> gather(const Analysis &analysis, std::vector<QStringList> &matchedTerms) const;
-    std::vector<Candidate> score(const std::vector<Best> &best, const std::vector<QStringList> &matchedTerms,
+    std::vector<Best> gather(const Analysis &analysis, std::vector<QueryTerms> &queries) const;
+    std::vector<Candidate> score(const std::vector<Best> &best, const std::vector<QueryTerms> &queries,
                                  const std::vector<int> &favoured) const;
     static Suggestions rank(std::vector<Candidate> candidates, int limit);
     void explain(Candidate &candidate, const Best &best, const Rewrite &rewrite) const;
     Evidence evidenceOf(const Phrase &phrase, const QStringList &terms) const;
+    CertaintyInputs certaintyInputs(const Suggestions &result, const Best &best, const Analysis &analysis) const;
+    void findUnclassifiable();
+    Suggestions unclassifiableAnswer(QStringView text) const;
 
     const ClassificationTable &m_table;
     std::vector<Phrase> m_phrases;
@@ -153,6 +188,9 @@ private:
     std::vector<int> activitiesOf(const Analysis &analysis) const; // the major groups favoured
     std::vector<Activity> m_activities;
     std::vector<VocabularyWord> m_vocabulary; // longest key first
+    int m_unclassifiable = -1;
+    int m_unclassifiableNote = -1;        // the entry whose explanation says what the industry takes
+    QStringView m_unclassifiableSentence; // ... and that sentence
 };
 
 // The spans of `text` (position, length) whose terms are among `terms`, left to right and merged

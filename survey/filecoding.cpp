@@ -195,6 +195,7 @@ QStringList codedColumns(int top, bool withReference)
     QStringList columns{u"産業分類コード"_s, u"産業分類名"_s, u"スコア"_s, u"差"_s, u"要確認"_s};
     if (withReference)
         columns << u"参照"_s;
+    columns << u"確実度"_s;
     for (int k = 2; k <= top; ++k)
         columns << u"候補%1"_s.arg(k) << u"候補%1名"_s.arg(k);
     return columns;
@@ -202,7 +203,8 @@ QStringList codedColumns(int top, bool withReference)
 
 int codedColumnsStart(const QStringList &header)
 {
-    const QStringList first = codedColumns(1);
+    // The columns up to 要確認, as every coded file has them (one coded before the certainty too).
+    const QStringList first = codedColumns(1).first(5);
     for (qsizetype start = header.size() - first.size(); start >= 0; --start) {
         if (header.sliced(start, first.size()) == first)
             return static_cast<int>(start);
@@ -215,7 +217,7 @@ QStringList codeAnswer(const Suggester &suggester, const QString &answer, const 
     const ClassificationTable &table = suggester.table();
     if (options.reference) {
         if (const QString code = options.reference->codeOf(answer); !code.isEmpty()) {
-            QStringList fields{code, table.name(table.entryOfCode(code)).toString(), {}, {}, {}, u"参照"_s};
+            QStringList fields{code, table.name(table.entryOfCode(code)).toString(), {}, {}, {}, u"参照"_s, {}};
             return fields + QStringList(2 * (options.top - 1), QString());
         }
     }
@@ -225,13 +227,13 @@ QStringList codeAnswer(const Suggester &suggester, const QString &answer, const 
         fields << QString() << QString() << QString() << QString() << u"1"_s;
     } else {
         const Candidate &first = found.candidates.front();
-        const bool sure = found.lead >= options.threshold;
         fields << table.code(first.entry).toString() << table.name(first.entry).toString()
                << QString::number(first.score, 'f', 3) << QString::number(found.lead, 'f', 3)
-               << (sure ? QString() : u"1"_s);
+               << (isTakenAutomatically(found, options.threshold) ? QString() : u"1"_s);
     }
     if (options.reference)
         fields << QString();
+    fields << (found.candidates.empty() ? QString() : QString::number(found.certainty, 'f', 2));
     for (int k = 1; k < options.top; ++k) {
         if (static_cast<size_t>(k) < found.candidates.size()) {
             const int entry = found.candidates[static_cast<size_t>(k)].entry;

@@ -16,15 +16,15 @@ class CodingReference;
 class Suggester;
 
 // Coding a survey file: each record's answer in one column ranked by the suggester, the first
-// candidate taken as its code where it stands far enough ahead of the second, the rest marked to
-// be checked by a person.
+// candidate taken as its code where it is certain enough (Suggestions::certainty), the rest marked
+// to be checked by a person.
 struct FileCodingOptions
 {
     QString column;     // a header name, or a number from 1; empty: the only column
     QString output;     // empty: NAME.coded.csv beside the input; a name ending in .xlsx: a workbook
     bool force = false; // replace an existing output
     CsvEncoding encoding = CsvEncoding::Auto;
-    double threshold = DefaultAutomaticLead; // the least lead of the first candidate coded automatically
+    double threshold = DefaultAutomaticCertainty; // the least certainty of the first candidate coded automatically
     int top = 3;                             // candidates per record, the first included
     int threads = 0;                         // threads that code at once; 0: one per core
     // Answers decided before, taken as they stand (marked 参照) before any ranking.
@@ -36,7 +36,7 @@ struct FileCodingSummary
     int records = 0;
     int automatic = 0;                        // coded automatically
     int toCheck = 0;                          // coded, but to be checked: the first stands too little ahead
-    int unmatched = 0;                        // nothing matched (an empty answer among them)
+    int unmatched = 0;                        // nothing matched (an empty answer is offered 9999, to be checked)
     int referenced = 0;                       // coded by the reference, counted among the automatic
     CsvEncoding encoding = CsvEncoding::Utf8; // the one the input was read in
     QString output;
@@ -75,8 +75,9 @@ constexpr double LeastWordShare = 0.5;
 bool holdsAnswers(const SurveyFile &file, int column);
 
 // The added columns' header names, for `top` candidates: the code and name of the first, its score,
-// the lead, 要確認, with a reference 参照, then each further candidate's code and name (候補2,
-// 候補2名, ...), so that a person checking the file reads what each code stands for.
+// the lead, 要確認, with a reference 参照, the first's certainty (確実度), then each further
+// candidate's code and name (候補2, 候補2名, ...), so that a person checking the file reads what
+// each code stands for.
 QStringList codedColumns(int top, bool withReference = false);
 
 // Where the added columns begin in a coded file's header (at its last 産業分類コード followed by

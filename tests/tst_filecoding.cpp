@@ -135,7 +135,7 @@ void TestFileCoding::keepsEveryRecord_data()
     QTest::newRow("quotes, commas, line breaks, spaces, empty fields")
         << QByteArray("a,事業,c\n\" x, y \",\"うちは\n\"\"居酒屋\"\"\",\n,,\n") << u"事業"_s
         << QList<QStringList>{{u" x, y "_s, u"うちは\n\"居酒屋\""_s, QString()}, {QString(), QString(), QString()}}
-        << QStringList{u"7651"_s, QString()};
+        << QStringList{u"7651"_s, u"9999"_s};
     QTest::newRow("one column, taken without naming it")
         << QByteArray("事業\nラーメン屋\n") << QString() << QList<QStringList>{{u"ラーメン屋"_s}}
         << QStringList{u"7624"_s};
@@ -178,9 +178,14 @@ void TestFileCoding::keepsEveryRecord()
         const QStringList &fields = table.records[static_cast<size_t>(r)];
         QCOMPARE(fields.first(fields.size() - added), records[r]);
         QCOMPARE(fields[fields.size() - added], codes[r]);
-        QCOMPARE(fields[fields.size() - added + 4], codes[r].isEmpty() ? u"1"_s : fields[fields.size() - added + 4]);
+        // An empty answer is offered 分類不能の産業, never taken without a look.
+        const bool marked = codes[r].isEmpty() || codes[r] == u"9999";
+        QCOMPARE(fields[fields.size() - added + 4], marked ? u"1"_s : fields[fields.size() - added + 4]);
+        // The first's certainty, from 0 to 1, beside a first.
+        const double certainty = fields[fields.size() - added + 5].toDouble();
+        QVERIFY(codes[r].isEmpty() || (certainty >= 0 && certainty <= 1));
         // Each further candidate with its name beside its code.
-        for (qsizetype c = fields.size() - added + 5; c + 1 < fields.size(); c += 2) {
+        for (qsizetype c = fields.size() - added + 6; c + 1 < fields.size(); c += 2) {
             const int entry = classification.entryOfCode(fields[c]);
             QCOMPARE(fields[c + 1], entry < 0 ? QString() : classification.name(entry).toString());
         }

@@ -165,8 +165,8 @@ void TestReview::codesAnswersOfTheReferenceFirst()
     QCOMPARE(std::get<jsic::FileCodingSummary>(coded).referenced, 1);
     const QList<QByteArray> lines = readFile(path(u"in.coded.csv"_s)).split('\n');
     QCOMPARE(lines[0],
-             QByteArray("\xEF\xBB\xBF事業の内容,産業分類コード,産業分類名,スコア,差,要確認,参照,候補2,候補2名\r"));
-    QCOMPARE(lines[1], QByteArray("ﾊﾞﾗ園,0115,花き作農業,,,,参照,,\r"));
+             QByteArray("\xEF\xBB\xBF事業の内容,産業分類コード,産業分類名,スコア,差,要確認,参照,確実度,候補2,候補2名\r"));
+    QCOMPARE(lines[1], QByteArray("ﾊﾞﾗ園,0115,花き作農業,,,,参照,,,\r"));
     QVERIFY(lines[2].startsWith("歯医者,8331,歯科診療所,"));
     QVERIFY(!lines[2].contains("参照"));
 }

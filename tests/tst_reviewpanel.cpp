@@ -149,8 +149,9 @@ void TestReviewPanel::decidesByKeyAlone()
 
     QTest::keyClick(m_candidates, Qt::Key_1);
     QCOMPARE(text("ReviewAnswer"), u"（空欄）"_s); // the one left for later comes back
-    QCOMPARE(m_candidates->item(0, 2)->text(), u"当てはまる産業が見つかりません"_s);
-    QTest::keyClick(m_candidates, Qt::Key_1); // no candidate to take
+    // An empty answer is offered 分類不能の産業 alone; 9 takes it as such.
+    QCOMPARE(m_candidates->rowCount(), 1);
+    QCOMPARE(m_candidates->item(0, 2)->text(), u"分類不能の産業"_s);
     QCOMPARE(text("ReviewLeft"), u"残り 1 件"_s);
     QTest::keyClick(m_candidates, Qt::Key_9);
     QVERIFY(reviewedLines(reviewed).at(3).endsWith(u",9999,分類不能の産業,分類不能"_s));

@@ -1,4 +1,6 @@
 #include "builtin.h"
+#include "candidatepolicy.h"
+#include "certainty.h"
 #include "classificationtable.h"
 #include "contentparser.h"
 #include "suggestcommand.h"
@@ -56,6 +58,9 @@ private Q_SLOTS:
     void keepsOneKanaWordsWhole();
     void ranksWellFormed_data();
     void ranksWellFormed();
+    void offersUnclassifiable_data();
+    void offersUnclassifiable();
+    void weighsCertainty();
     void readsVocabulary_data();
     void readsVocabulary();
     void checksBuiltInVocabulary();
@@ -272,8 +277,73 @@ void TestSuggester::ranksWellFormed()
             QVERIFY(c.score <= found.candidates[k - 1].score);
     }
     QVERIFY(found.lead >= 0);
-    if (found.candidates.empty())
+    QVERIFY(found.certainty >= 0 && found.certainty <= 1);
+    if (found.candidates.empty()) {
         QCOMPARE(found.lead, 0.0);
+        QCOMPARE(found.certainty, 0.0);
+    }
+}
+
+// Answers that say nothing of the business are offered 9999 alone and never taken automatically;
+// an answer that holds such a word beside a business is ranked as usual.
+void TestSuggester::offersUnclassifiable_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("unanswered");
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("blanks") << u" 　"_s << true;
+    QTest::newRow("a dash") << u"ー"_s << true;
+    QTest::newRow("the classification's word") << u"不明"_s << true;
+    QTest::newRow("in brackets") << u"（未記入）"_s << true;
+    QTest::newRow("two words") << u"記入なし"_s << true;
+    QTest::newRow("katakana, half-width") << u"ﾜｶﾗﾅｲ"_s << true;
+    QTest::newRow("with a frame") << u"事業内容不明です。"_s << true;
+    QTest::newRow("a business beside it") << u"なし栽培"_s << false;
+    QTest::newRow("a business holding the word") << u"不明者の調査を行う探偵業"_s << false;
+    QTest::newRow("a mark alone") << u"？"_s << false;
+    QTest::newRow("noise") << u"ああああ"_s << false;
+}
+
+void TestSuggester::offersUnclassifiable()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, unanswered);
+    QCOMPARE(jsic::isUnanswered(answer), unanswered);
+    const jsic::Suggester &suggester = jsic::builtInSuggester();
+    const jsic::Suggestions found = suggester.suggest(answer, 5);
+    QCOMPARE(found.unanswered, unanswered);
+    if (!unanswered)
+        return;
+    QCOMPARE(found.candidates.size(), size_t(1));
+    QCOMPARE(suggester.table().code(found.candidates.front().entry), u"9999"_s);
+    QVERIFY(found.candidates.front().evidence.phrase.contains(u"記入不詳"_s));
+    QCOMPARE(found.certainty, 0.0);
+    QVERIFY(!jsic::isTakenAutomatically(found, 0));
+}
+
+// The certainty grows with the lead, all else equal, and a first tied with the second is never
+// sure, however well it matches.
+void TestSuggester::weighsCertainty()
+{
+    jsic::CertaintyInputs inputs;
+    inputs.score = 1;
+    inputs.queryCovered = inputs.phraseCovered = inputs.textCovered = 1;
+    inputs.matchedWeight = 12;
+    for (jsic::EvidenceField field :
+         {jsic::EvidenceField::Name, jsic::EvidenceField::Example, jsic::EvidenceField::Exclusion,
+          jsic::EvidenceField::Explanation, jsic::EvidenceField::EnglishName, jsic::EvidenceField::Vocabulary}) {
+        inputs.field = field;
+        double previous = -1;
+        for (double lead : {0.0, 0.02, 0.05, 0.1, 0.2, 0.4, 0.8}) {
+            inputs.lead = lead;
+            const double certainty = jsic::certaintyOf(inputs);
+            QVERIFY(certainty > previous && certainty < 1);
+            if (lead == 0)
+                QVERIFY2(certainty < jsic::DefaultAutomaticCertainty, qPrintable(jsic::fieldName(field)));
+            previous = certainty;
+        }
+    }
+    QCOMPARE(jsic::certaintyOf(jsic::CertaintyInputs()), 0.0);
 }
 
 void TestSuggester::readsVocabulary_data()
@@ -356,7 +426,8 @@ void TestSuggester::writesOneLinePerLine()
     for (int k = 1; k <= 8; ++k)
         QCOMPARE(lines[k].split(u'\t').size(), 1 + 3 * top);
     QCOMPARE(lines[1].split(u'\t').at(1), u"7624"_s);
-    QCOMPARE(lines[2], QString(3 * top, u'\t'));
+    // An empty line says nothing of a business: 分類不能の産業 alone.
+    QCOMPARE(lines[2], u"\t9999\t分類不能の産業\t1.000"_s + QString(3 * (top - 1), u'\t'));
     QVERIFY(lines[3].split(u'\t').at(1).isEmpty());
     QCOMPARE(lines[4].split(u'\t').at(0), u"居酒 屋"_s);
     QVERIFY(!lines[4].split(u'\t').at(1).isEmpty());

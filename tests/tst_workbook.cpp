@@ -91,7 +91,7 @@ void TestWorkbook::writesTheRowsOfTheCsv_data()
                                    << QStringList{u"0111"_s, u"7624"_s};
     QTest::newRow("quotes, line breaks, spaces, empty fields, a formula; .XLSX")
         << QByteArray("a,事業,c\n\" x, y \",\"うちは\n\"\"居酒屋\"\"\",=SUM(A1:A2)\n,,\n") << u"OUT.XLSX"_s
-        << QStringList{u"7651"_s, QString()};
+        << QStringList{u"7651"_s, u"9999"_s}; // an empty answer is offered 9999
     QByteArray many("番号,事業\n");
     for (int k = 0; k < 600; ++k) // more than two batches
         many += "0" + QByteArray::number(k) + (k % 2 ? ",ラーメン屋\n" : ",米作農業\n");

@@ -10,9 +10,14 @@
 //   jsic-evaluate --misses held eval/queries.tsv   also each query of that part not right first
 //   jsic-evaluate --dump DIR eval/queries.tsv      the indexed phrases and the queries' terms, as
 //                                                  TSV, for comparing with another ranking
+//   jsic-evaluate --fit-certainty eval/queries.tsv eval/survey.tsv
+//                                                  fits the certainty's weights on the parts tuned
+//                                                  on, and prints them and the threshold curve of
+//                                                  answers each estimated without itself
 
 #include "builtin.h"
 #include "candidatepolicy.h"
+#include "certainty.h"
 #include "classificationtable.h"
 #include "codingreference.h"
 #include "descriptionblocks.h"
@@ -234,6 +239,174 @@ std::vector<Query> exampleQueries(const jsic::ClassificationTable &table)
     return queries;
 }
 
+// An answer as the file coder would take it.
+struct Coded
+{
+    double lead;
+    double certainty;
+    bool codable; // a candidate, and an answer that says something of the business
+    bool matched; // a candidate
+    bool right;   // the first
+};
+
+// The share of `answers` coded automatically at each threshold on `measure` and the share of those
+// right. A threshold on the lead counts every answer with a candidate, as the coder did before it
+// took the certainty; on the certainty, those that isTakenAutomatically allows.
+void printCurve(QTextStream &out, const std::vector<Coded> &answers, double Coded::*measure,
+                std::initializer_list<double> thresholds, double chosen)
+{
+    out << u"  threshold  coded automatically  right of those\n"_s;
+    for (double threshold : thresholds) {
+        int coded = 0;
+        int right = 0;
+        for (const Coded &c : answers) {
+            const bool taken = measure == &Coded::lead ? c.matched : c.codable;
+            if (taken && c.*measure >= threshold) {
+                ++coded;
+                right += c.right;
+            }
+        }
+        out << u"  "_s << QString::number(threshold, 'f', 2).rightJustified(9)
+            << percent(coded, static_cast<int>(answers.size())).rightJustified(21)
+            << percent(right, coded).rightJustified(16) << u"  ("_s << right << u" of "_s << coded << u")"_s
+            << (threshold == chosen ? u"  <- the default"_s : QString()) << u'\n';
+    }
+    out << u'\n';
+}
+
+// A logistic regression by Newton's method, the weights but the intercept (the last) held back by
+// an L2 penalty `penalty`: the weights for rows `x` (without the intercept's 1) and outcomes `y`.
+std::vector<double> fitLogistic(const std::vector<std::vector<double>> &x, const std::vector<bool> &y, double penalty)
+{
+    const size_t n = x.front().size() + 1;
+    std::vector<double> w(n, 0.0);
+    for (int iteration = 0; iteration < 50; ++iteration) {
+        std::vector<double> gradient(n, 0.0);
+        std::vector<std::vector<double>> hessian(n, std::vector<double>(n, 0.0));
+        for (size_t i = 0; i < x.size(); ++i) {
+            std::vector<double> row = x[i];
+            row.push_back(1.0);
+            double sum = 0;
+            for (size_t k = 0; k < n; ++k)
+                sum += w[k] * row[k];
+            const double p = 1 / (1 + std::exp(-sum));
+            for (size_t k = 0; k < n; ++k) {
+                gradient[k] += (p - (y[i] ? 1.0 : 0.0)) * row[k];
+                for (size_t l = 0; l < n; ++l)
+                    hessian[k][l] += p * (1 - p) * row[k] * row[l];
+            }
+        }
+        for (size_t k = 0; k + 1 < n; ++k) {
+            gradient[k] += penalty * w[k];
+            hessian[k][k] += penalty;
+        }
+        // Solve hessian * step = gradient (Gaussian elimination with partial pivoting).
+        std::vector<double> step = gradient;
+        for (size_t c = 0; c < n; ++c) {
+            size_t pivot = c;
+            for (size_t r = c + 1; r < n; ++r) {
+                if (std::abs(hessian[r][c]) > std::abs(hessian[pivot][c]))
+                    pivot = r;
+            }
+            std::swap(hessian[c], hessian[pivot]);
+            std::swap(step[c], step[pivot]);
+            for (size_t r = c + 1; r < n; ++r) {
+                const double f = hessian[r][c] / hessian[c][c];
+                for (size_t k = c; k < n; ++k)
+                    hessian[r][k] -= f * hessian[c][k];
+                step[r] -= f * step[c];
+            }
+        }
+        for (size_t c = n; c-- > 0;) {
+            for (size_t k = c + 1; k < n; ++k)
+                step[c] -= hessian[c][k] * step[k];
+            step[c] /= hessian[c][c];
+        }
+        double largest = 0;
+        for (size_t k = 0; k < n; ++k) {
+            w[k] -= step[k];
+            largest = std::max(largest, std::abs(step[k]));
+        }
+        if (largest < 1e-9)
+            break;
+    }
+    return w;
+}
+
+double logistic(const std::vector<double> &w, const std::vector<double> &x)
+{
+    double sum = w.back();
+    for (size_t k = 0; k < x.size(); ++k)
+        sum += w[k] * x[k];
+    return 1 / (1 + std::exp(-sum));
+}
+
+// The certainty's weights fitted on the answers of the parts tuned on (the rows of the part held
+// out are skipped unread), printed as the constants of certainty.cpp; then, to choose the default
+// threshold, the curve of the same answers each estimated by a model fitted on the other four
+// fifths.
+void fitCertainty(QTextStream &out, const QStringList &paths, const jsic::Suggester &suggester)
+{
+    constexpr double penalty = 1.0;
+    std::vector<std::vector<double>> x;
+    std::vector<bool> y;
+    std::vector<Coded> answers;
+    for (const QString &path : paths) {
+        for (const Query &query : readQueries(path)) {
+            if (query.split != u"tune")
+                continue;
+            const jsic::Suggestions suggestions = suggester.suggest(query.text, 5);
+            const bool right = rankOf(suggestions, query.codes, suggester.table()) == 0;
+            answers.push_back(
+                {suggestions.lead, 0, isTakenAutomatically(suggestions, 0), !suggestions.candidates.empty(), right});
+            if (!answers.back().codable)
+                continue; // certain to be checked: no part of the fit
+            const auto terms = jsic::certaintyTerms(suggestions.inputs);
+            x.emplace_back(terms.begin(), terms.end());
+            y.push_back(right);
+        }
+    }
+    const std::vector<double> w = fitLogistic(x, y, penalty);
+    out << u"// fitted on "_s << x.size() << u" answers, penalty "_s << penalty << u'\n';
+    out << u"constexpr double intercept = "_s << QString::number(w.back(), 'f', 3) << u";\n"_s;
+    for (int k = 0; k < jsic::CertaintyTermCount; ++k)
+        out << u"constexpr double "_s << jsic::certaintyTermNames()[static_cast<size_t>(k)] << u" = "_s
+            << QString::number(w[static_cast<size_t>(k)], 'f', 3) << u";\n"_s;
+
+    constexpr size_t folds = 5;
+    std::vector<double> estimated(x.size());
+    for (size_t fold = 0; fold < folds; ++fold) {
+        std::vector<std::vector<double>> trainX;
+        std::vector<bool> trainY;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (i % folds != fold) {
+                trainX.push_back(x[i]);
+                trainY.push_back(y[i]);
+            }
+        }
+        const std::vector<double> foldWeights = fitLogistic(trainX, trainY, penalty);
+        for (size_t i = fold; i < x.size(); i += folds)
+            estimated[i] = logistic(foldWeights, x[i]);
+    }
+    size_t next = 0;
+    for (Coded &answer : answers) {
+        if (answer.codable)
+            answer.certainty = estimated[next++];
+    }
+    out << u"\nThe parts tuned on, each answer's certainty estimated without it (five folds)\n"_s;
+    printCurve(out, answers, &Coded::certainty,
+               {0.0, 0.3, 0.5, 0.6, 0.7, 0.72, 0.74, 0.76, 0.78, 0.8, 0.82, 0.84, 0.86, 0.88, 0.9, 0.95},
+               jsic::DefaultAutomaticCertainty);
+    out << u"The same, with the fitted weights as they stand in the program\n"_s;
+    for (size_t i = 0, k = 0; i < answers.size(); ++i) {
+        if (answers[i].codable)
+            answers[i].certainty = logistic(w, x[k++]);
+    }
+    printCurve(out, answers, &Coded::certainty, {0.5, 0.6, 0.7, 0.75, 0.8, 0.85, 0.9}, jsic::DefaultAutomaticCertainty);
+    out << u"The same answers on the lead, the rule before the certainty\n"_s;
+    printCurve(out, answers, &Coded::lead, {0.04, 0.06, 0.08, 0.1, 0.12, 0.15, 0.2}, -1);
+}
+
 } // namespace
 
 // The share right first and within five by kind, on the part tuned on and the part held out (and,
@@ -244,13 +417,7 @@ void evaluateSet(QTextStream &out, const QString &name, const std::vector<Query>
     const jsic::ClassificationTable &table = suggester.table();
     QMap<QString, QMap<QString, Tally>> parts;
     QMap<QString, QMap<QString, Tally>> writers;
-    struct Coded
-    {
-        double lead;
-        bool matched;
-        bool right;
-    };
-    std::vector<Coded> heldOut; // for the threshold curve
+    QMap<QString, std::vector<Coded>> coded; // by part, for the threshold curves
     for (const Query &query : queries) {
         const jsic::Suggestions suggestions = suggester.suggest(query.text, 5);
         const int rank = rankOf(suggestions, query.codes, table);
@@ -259,8 +426,8 @@ void evaluateSet(QTextStream &out, const QString &name, const std::vector<Query>
         parts[u"all"_s][query.kind].add(rank, boxesRank);
         if (!query.writer.isEmpty())
             writers[query.split][u"writer "_s + query.writer].add(rank, boxesRank);
-        if (query.split == u"held")
-            heldOut.push_back({suggestions.lead, !suggestions.candidates.empty(), rank == 0});
+        coded[query.split].push_back({suggestions.lead, suggestions.certainty, isTakenAutomatically(suggestions, 0),
+                                      !suggestions.candidates.empty(), rank == 0});
         if (query.split == misses && rank != 0) {
             out << u"  miss ("_s << query.kind << u") "_s << query.text << u" -> want "_s << query.codes.join(u',')
                 << u" at "_s << (rank < 0 ? u"-"_s : QString::number(rank + 1)) << u"; got"_s;
@@ -284,28 +451,27 @@ void evaluateSet(QTextStream &out, const QString &name, const std::vector<Query>
             printTable(out, name + u", "_s + part + u", by writer"_s, writers[split]);
     }
     // The trade-off of coding a file: the share of answers coded automatically (the first
-    // candidate stands at least the threshold ahead of the second) and the share of those right.
-    out << name << u", coding a file, the part held out: the threshold on the first candidate's lead\n"_s;
-    out << u"  threshold  coded automatically  right of those\n"_s;
-    for (double threshold : {0.0, 0.02, 0.04, 0.06, 0.08, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5}) {
-        int coded = 0;
-        int right = 0;
-        for (const Coded &c : heldOut) {
-            if (c.matched && c.lead >= threshold) {
-                ++coded;
-                right += c.right;
-            }
-        }
-        out << u"  "_s << QString::number(threshold, 'f', 2).rightJustified(9)
-            << percent(coded, static_cast<int>(heldOut.size())).rightJustified(21)
-            << percent(right, coded).rightJustified(16) << u"  ("_s << right << u" of "_s << coded << u")"_s
-            << (threshold == jsic::DefaultAutomaticLead ? u"  <- the default"_s : QString()) << u'\n';
+    // candidate at least the threshold certain) and the share of those right; on the part tuned on,
+    // where the default was chosen, and on the part held out. Beside it, the same on the lead, the
+    // rule before the certainty.
+    for (const QString &split : {u"tune"_s, u"held"_s}) {
+        if (!coded.contains(split))
+            continue;
+        const QString part = split == u"tune"_s ? u"the part tuned on"_s : u"the part held out"_s;
+        out << name << u", coding a file, "_s << part << u": the threshold on the first candidate's certainty\n"_s;
+        printCurve(out, coded[split], &Coded::certainty,
+                   {0.0, 0.2, 0.4, 0.5, 0.6, 0.7, 0.75, 0.8, jsic::DefaultAutomaticCertainty, 0.9, 0.95},
+                   jsic::DefaultAutomaticCertainty);
     }
-    out << u'\n';
+    if (coded.contains(u"held"_s)) {
+        out << name << u", coding a file, the part held out: the threshold on the first candidate's lead\n"_s;
+        printCurve(out, coded[u"held"_s], &Coded::lead,
+                   {0.0, 0.02, 0.04, 0.06, 0.08, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5}, -1);
+    }
 }
 
-// Answers with an expectation rather than a code: "-" never coded automatically (the first
-// candidate's lead under the default threshold, or nothing listed), a code first in the list.
+// Answers with an expectation rather than a code: "-" never coded automatically (as the file coder
+// decides at the default threshold), a code first in the list and not coded automatically either.
 void printChecks(QTextStream &out, const QString &name, const std::vector<Query> &checks,
                  const jsic::Suggester &suggester)
 {
@@ -314,16 +480,17 @@ void printChecks(QTextStream &out, const QString &name, const std::vector<Query>
     QStringList failed;
     for (const Query &check : checks) {
         const jsic::Suggestions suggestions = suggester.suggest(check.text, 5);
-        const bool automatic = !suggestions.candidates.empty() && suggestions.lead >= jsic::DefaultAutomaticLead;
+        const bool automatic = jsic::isTakenAutomatically(suggestions);
         const QString first =
             suggestions.candidates.empty() ? QString() : table.code(suggestions.candidates.front().entry).toString();
-        const bool kept = check.codes == QStringList{u"-"_s} ? !automatic : check.codes.contains(first);
+        const bool kept = check.codes == QStringList{u"-"_s} ? !automatic : check.codes.contains(first) && !automatic;
         kinds[check.kind].add(kept ? 0 : -1);
         if (!kept)
             failed.append(
                 u"  "_s + check.kind + u": 「"_s + check.text + u"」 -> "_s +
                 (first.isEmpty() ? u"nothing"_s : table.nodeText(suggestions.candidates.front().entry).toString()) +
-                (automatic ? u" (automatic)"_s : u" (to check)"_s));
+                (automatic ? u" (automatic, %1)"_s : u" (to check, %1)"_s)
+                    .arg(QString::number(suggestions.certainty, 'f', 2)));
     }
     out << name << u": checks kept (\"first\" column)\n"_s;
     printTable(out, QString(), kinds);
@@ -466,6 +633,11 @@ int main(int argc, char *argv[])
     QStringList arguments = QCoreApplication::arguments().mid(1);
     QString misses;
     QString dump;
+    bool fit = false;
+    if (!arguments.isEmpty() && arguments.front() == u"--fit-certainty") {
+        fit = true;
+        arguments = arguments.mid(1);
+    }
     if (arguments.size() >= 2 && arguments.front() == u"--misses") {
         misses = arguments.at(1);
         arguments = arguments.mid(2);
@@ -475,12 +647,17 @@ int main(int argc, char *argv[])
         arguments = arguments.mid(2);
     }
     if (arguments.isEmpty()) {
-        std::fputs("usage: jsic-evaluate [--misses PART] [--dump DIR] QUERIES.tsv [MORE.tsv ...]\n", stderr);
+        std::fputs("usage: jsic-evaluate [--misses PART | --dump DIR | --fit-certainty] QUERIES.tsv [MORE.tsv ...]\n",
+                   stderr);
         return 2;
     }
     const jsic::ClassificationTable &table = jsic::builtInTable();
     const jsic::Suggester &suggester = jsic::builtInSuggester();
     QTextStream out(stdout);
+    if (fit) {
+        fitCertainty(out, arguments, suggester);
+        return 0;
+    }
 
     if (!dump.isEmpty()) {
         QFile phrases(dump + u"/phrases.tsv"_s);

@@ -24,8 +24,8 @@ QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTab
 
 QString certaintyOf(const jsic::Suggestions &suggestions, std::size_t rank)
 {
-    if (rank == 0 && suggestions.lead >= jsic::DefaultAutomaticLead)
+    if (rank == 0 && jsic::isTakenAutomatically(suggestions))
         return u"確実"_s;
     const double first = suggestions.candidates.front().score;
-    return suggestions.candidates[rank].score > first - jsic::DefaultAutomaticLead ? u"有力"_s : u"低い"_s;
+    return suggestions.candidates[rank].score > first - jsic::CloseBehind ? u"有力"_s : u"低い"_s;
 }

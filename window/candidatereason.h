@@ -15,7 +15,7 @@ struct Suggestions;
 // 「歯科診療所」", then the score and the English name.
 QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTable &table);
 
-// How sure the candidate at `rank` (from 0) is, in a word: "確実" for a first that stands as far
-// ahead of the second as the file coder asks before it codes by itself, "有力" for one within that
-// lead of the first, "低い" for the rest.
+// How sure the candidate at `rank` (from 0) is, in a word: "確実" for a first as certain as the file
+// coder asks before it codes by itself (see candidatepolicy.h), "有力" for one that scores close
+// behind the first (or a first less certain), "低い" for the rest.
 QString certaintyOf(const jsic::Suggestions &suggestions, std::size_t rank);
