@@ -27,7 +27,7 @@ constexpr double CloseBehind = 0.08;
 // with each answer's certainty estimated by a model fitted without it (five folds), as the lowest
 // that keeps 95% of the codes taken automatically right with a margin (see README, "Coding a whole
 // file").
-constexpr double DefaultAutomaticCertainty = 0.84;
+constexpr double DefaultAutomaticCertainty = 0.86;
 
 // The first candidate is taken without a person's look: there is one, the answer says something
 // of the business, and the first is at least `threshold` certain.
