@@ -19,20 +19,20 @@ namespace {
 // that have a candidate (648), with a small penalty on the squares of the weights (1) so that a
 // term that helps little stays near 0. The field's terms weigh against name and ○ example; an
 // explanation's phrase weighs less in the score (0.55), so its own term gives that back.
-constexpr double intercept = -1.308;
-constexpr double leadWeight = 1.918;
-constexpr double relativeLeadWeight = 1.624;
-constexpr double scoreWeight = 1.251;
-constexpr double queryCoveredWeight = -0.545;
-constexpr double phraseCoveredWeight = 0.425;
-constexpr double fragmentWeight = -1.186;
-constexpr double textCoveredWeight = 0.809;
-constexpr double gapWeight = -0.112;
-constexpr double matchedWeightWeight = 0.313;
-constexpr double explanationWeight = 1.760;
-constexpr double exclusionWeight = 0.759;
-constexpr double vocabularyWeight = 0.936;
-constexpr double rewrittenWeight = -0.469;
+constexpr double intercept = -1.354;
+constexpr double leadWeight = 1.873;
+constexpr double relativeLeadWeight = 1.562;
+constexpr double scoreWeight = 1.261;
+constexpr double queryCoveredWeight = -0.539;
+constexpr double phraseCoveredWeight = 0.533;
+constexpr double fragmentWeight = -1.227;
+constexpr double textCoveredWeight = 0.638;
+constexpr double gapWeight = -0.149;
+constexpr double matchedWeightWeight = 0.467;
+constexpr double explanationWeight = 1.785;
+constexpr double exclusionWeight = 1.051;
+constexpr double vocabularyWeight = 0.649;
+constexpr double rewrittenWeight = -0.430;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,

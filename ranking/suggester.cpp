@@ -84,6 +84,7 @@ struct Suggester::Rewrite
 // the vocabulary's words found in it, and its rewrites, the query as typed first.
 struct Suggester::Analysis
 {
+    QString text; // the query without the parties it names (see dropCounterparties)
     FoldedText folded;
     std::vector<FoundWord> found;
     std::vector<Rewrite> rewrites;
@@ -424,7 +425,8 @@ std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const Fo
 Suggester::Analysis Suggester::analyse(QStringView text) const
 {
     Analysis analysis;
-    text = text.first(std::min(text.size(), MaxQueryLength));
+    analysis.text = dropCounterparties(text.first(std::min(text.size(), MaxQueryLength)));
+    text = analysis.text;
     analysis.folded = foldForMatching(text, TradeSuffixes::Keep);
     analysis.found = vocabularyIn(analysis.folded, text);
     analysis.rewrites = rewritesOf(text, analysis.folded, analysis.found);

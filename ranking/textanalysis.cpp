@@ -333,6 +333,48 @@ FoldedText dropTradeSuffixes(const FoldedText &text)
     return keepWhere(text, keep);
 }
 
+QString dropCounterparties(QStringView text)
+{
+    // Where the noun phrase before a marker begins: after a mark, a space or a particle that ends
+    // another phrase (は, が, を, に, で, と, も); "の" and "や" join nouns and are taken along.
+    const auto phraseStart = [&text](qsizetype end) {
+        static constexpr QStringView boundaries = u"、。，．,.!?！？「」『』（）()[]　 \t\nはがをにでとも";
+        qsizetype start = end;
+        while (start > 0 && !boundaries.contains(text[start - 1]))
+            --start;
+        return start;
+    };
+    std::vector<bool> keep(static_cast<size_t>(text.size()), true);
+    const auto drop = [&keep](qsizetype from, qsizetype to) {
+        std::fill(keep.begin() + from, keep.begin() + to, false);
+    };
+    // Those it is made for: "病院・診療所向けにＸ線装置を販売", "スマートフォン向けゲームアプリ".
+    for (qsizetype p = text.indexOf(u"向け"); p > 0; p = text.indexOf(u"向け", p + 2)) {
+        qsizetype end = p + 2;
+        if (end < text.size() && QStringView(u"にのでへ").contains(text[end]))
+            ++end;
+        drop(phraseStart(p), end);
+    }
+    // Where it goes: "自動車メーカーへ納入", "全国の小売店へ卸す"; へ after a word, not inside one.
+    for (qsizetype p = text.indexOf(u'へ'); p > 0; p = text.indexOf(u'へ', p + 1)) {
+        if (!isHiragana(text[p - 1].unicode()) && text[p - 1] != u'ー')
+            drop(phraseStart(p), p + 1);
+    }
+    // Where it comes from: "地元農家さんから仕入れた", "取引先から支給された".
+    for (qsizetype p = text.indexOf(u"から"); p > 0; p = text.indexOf(u"から", p + 2)) {
+        const QStringView after = text.sliced(p + 2).first(std::min<qsizetype>(4, text.size() - p - 2));
+        static const QStringList supplied{u"仕入"_s, u"買"_s, u"購入"_s, u"調達"_s, u"支給"_s, u"受"_s, u"預"_s};
+        if (std::any_of(supplied.begin(), supplied.end(), [&](const QString &verb) { return after.contains(verb); }))
+            drop(phraseStart(p), p + 2);
+    }
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (keep[static_cast<size_t>(i)])
+            kept += text[i];
+    }
+    return kept;
+}
+
 FoldedText foldForMatching(QStringView text, TradeSuffixes suffixes)
 {
     // Frames go before okurigana, which would otherwise take their particles.

@@ -38,6 +38,13 @@ FoldedText dropSentenceFrames(const FoldedText &text, std::vector<bool> *wasKata
 FoldedText dropOkurigana(const FoldedText &text, const std::vector<bool> &wasKatakana);
 FoldedText dropTradeSuffixes(const FoldedText &text);
 
+// An answer without the parties it names that are not the business itself: those it makes or
+// sells for ("病院・診療所向けに"), where its goods go ("自動車メーカーへ") and where they come from
+// ("地元農家さんから仕入れた"), each with the noun phrase before its particle. Applied to a person's
+// words before the chain; the classification's own text keeps them.
+//   "当社は病院・診療所向けにＸ線装置を販売" -> "当社はＸ線装置を販売"
+QString dropCounterparties(QStringView text);
+
 enum class TradeSuffixes { Drop, Keep };
 
 // The whole chain; with TradeSuffixes::Keep, all of it but the last step.

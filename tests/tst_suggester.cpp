@@ -52,6 +52,8 @@ private Q_SLOTS:
     void explainsTheChoice();
     void ranksBuiltInContent_data();
     void ranksBuiltInContent();
+    void dropsCounterparties_data();
+    void dropsCounterparties();
     void favoursTheActivity_data();
     void favoursTheActivity();
     void keepsOneKanaWordsWhole_data();
@@ -200,6 +202,27 @@ void TestSuggester::ranksBuiltInContent_data()
     QTest::newRow("sentence") << u"うちは居酒屋をやっています"_s << u"7651"_s;
     QTest::newRow("× in 建具製造業 sends it to retail") << u"建具屋"_s << u"6012"_s;
     QTest::newRow("English name") << u"used motor vehicle store"_s << u"5912"_s;
+}
+
+void TestSuggester::dropsCounterparties_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("made for, with its particle")
+        << u"当社は病院・診療所向けにＸ線装置を販売"_s << u"当社はＸ線装置を販売"_s;
+    QTest::newRow("made for, inside a phrase") << u"スマートフォン向けゲームアプリの開発"_s << u"ゲームアプリの開発"_s;
+    QTest::newRow("where it goes, の and や taken along")
+        << u"木材を地元の工務店様やプレカット工場へ卸売"_s << u"木材を卸売"_s;
+    QTest::newRow("where it comes from") << u"地元農家さんから仕入れた野菜"_s << u"仕入れた野菜"_s;
+    QTest::newRow("から of anything else stays") << u"朝から営業する食堂"_s << u"朝から営業する食堂"_s;
+    QTest::newRow("へ inside a word stays") << u"たいへん古い旅館"_s << u"たいへん古い旅館"_s;
+}
+
+void TestSuggester::dropsCounterparties()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, kept);
+    QCOMPARE(jsic::dropCounterparties(answer), kept);
 }
 
 // What is done (工事, 運送) decides the division before what it is done to or with: both were once
