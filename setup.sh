@@ -20,7 +20,7 @@
 set -eu
 
 # The packages of each group, and why they are needed.
-packages_build="make g++ cmake qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic libxlsxwriter-dev"
+packages_build="make g++ cmake bzip2 unicode-data qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic libxlsxwriter-dev"
 packages_test="desktop-file-utils appstream xvfb xauth dbus-daemon at-spi2-core python3-pyatspi"
 packages_bench="libbenchmark-dev"
 packages_package="dpkg-dev file"
@@ -34,6 +34,7 @@ reason() {
     g++ | cmake) echo "to compile the program" ;;
     qt6-base-dev) echo "Qt 6 Widgets, the program's toolkit" ;;
     fonts-ipafont-gothic) echo "the Japanese fonts of the window" ;;
+    unicode-data | bzip2) echo "the variants of ideographs (Unicode's Unihan database), compiled in" ;;
     qt6-translations-l10n) echo "Qt's own buttons and dialogs in Japanese" ;;
     libqt6svg6) echo "to draw the window's icon" ;;
     libxlsxwriter-dev) echo "libxlsxwriter, to write coded files as Excel workbooks" ;;

@@ -19,7 +19,7 @@ const PreviousRevision &builtInPreviousRevision()
 
 const Suggester &builtInSuggester()
 {
-    static const Suggester suggester(builtInTable(), parseVocabulary(builtInVocabulary()));
+    static const Suggester suggester(builtInTable(), parseVocabulary(builtInVocabulary()), builtInKanjiVariants());
     return suggester;
 }
 

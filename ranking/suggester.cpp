@@ -84,7 +84,8 @@ struct Suggester::Rewrite
 // the vocabulary's words found in it, and its rewrites, the query as typed first.
 struct Suggester::Analysis
 {
-    QString text; // the query without the parties it names (see dropCounterparties)
+    QString text; // the query without the parties it names (see dropCounterparties), in the forms of
+                  // the indexed text
     FoldedText folded;
     std::vector<FoundWord> found;
     std::vector<Rewrite> rewrites;
@@ -111,9 +112,12 @@ struct Suggester::Best
     float phraseCovered = 0; // ... as a share of the phrase's
 };
 
-Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary) : m_table(table)
+Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary,
+                     const std::vector<std::pair<char16_t, char16_t>> &variants)
+    : m_table(table)
 {
     index(vocabulary.data(), vocabulary.size());
+    readVariants(variants);
     learnActivities();
     findUnclassifiable();
 }
@@ -154,6 +158,23 @@ void Suggester::learnActivities()
         std::sort(majorGroups.begin(), majorGroups.end());
         majorGroups.erase(std::unique(majorGroups.begin(), majorGroups.end()), majorGroups.end());
         m_activities.push_back({it.key(), std::move(majorGroups)});
+    }
+}
+
+void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &variants)
+{
+    QSet<char16_t> written;
+    const auto add = [&written](QStringView text) {
+        for (QChar c : text)
+            written.insert(c.unicode());
+    };
+    for (const Phrase &phrase : m_phrases)
+        add(phrase.text);
+    for (const VocabularyWord &word : m_vocabulary)
+        add(word.original);
+    for (const auto &[form, standsFor] : variants) {
+        if (!written.contains(form) && written.contains(standsFor) && !m_variants.contains(form))
+            m_variants.insert(form, standsFor);
     }
 }
 
@@ -426,6 +447,10 @@ Suggester::Analysis Suggester::analyse(QStringView text) const
 {
     Analysis analysis;
     analysis.text = dropCounterparties(text.first(std::min(text.size(), MaxQueryLength)));
+    for (QChar &c : analysis.text) {
+        if (const auto variant = m_variants.constFind(c.unicode()); variant != m_variants.cend())
+            c = QChar(*variant);
+    }
     text = analysis.text;
     analysis.folded = foldForMatching(text, TradeSuffixes::Keep);
     analysis.found = vocabularyIn(analysis.folded, text);

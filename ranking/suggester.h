@@ -97,8 +97,12 @@ struct Suggestions
 class Suggester final
 {
 public:
-    // Views `table`, which must outlive the suggester.
-    Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary);
+    // Views `table`, which must outlive the suggester. `variants` are pairs of ideographs (a form,
+    // the form it stands for: 齒 and 歯, 賣 and 売), the first that stands for a form the indexed
+    // text writes taken for each form it never writes, so that an answer in old or other forms
+    // ("齒科醫院") is read in the classification's ("歯科医院").
+    Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary,
+              const std::vector<std::pair<char16_t, char16_t>> &variants = {});
     ~Suggester();
     Suggester(const Suggester &) = delete;
     Suggester &operator=(const Suggester &) = delete;
@@ -187,6 +191,8 @@ private:
     void learnActivities();
     std::vector<int> activitiesOf(const Analysis &analysis) const; // the major groups favoured
     std::vector<Activity> m_activities;
+    void readVariants(const std::vector<std::pair<char16_t, char16_t>> &variants);
+    QHash<char16_t, char16_t> m_variants;     // a form the indexed text never writes -> one it writes
     std::vector<VocabularyWord> m_vocabulary; // longest key first
     int m_unclassifiable = -1;
     int m_unclassifiableNote = -1;        // the entry whose explanation says what the industry takes

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void dropsCounterparties();
     void favoursTheActivity_data();
     void favoursTheActivity();
+    void readsOldForms_data();
+    void readsOldForms();
     void keepsOneKanaWordsWhole_data();
     void keepsOneKanaWordsWhole();
     void ranksWellFormed_data();
@@ -248,6 +250,27 @@ void TestSuggester::favoursTheActivity()
 
 // A vocabulary word of one kana once folded ("バー" is "ば") is found only standing in katakana of
 // its own: once it was found in any ば.
+// Old forms of ideographs, which the classification never writes, read as the forms it writes
+// (Unicode's Unihan variants, the official Japanese ones first).
+void TestSuggester::readsOldForms_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("齒 and 醫, semantic variants") << u"齒科醫院"_s << u"8331"_s;
+    QTest::newRow("髮, an old form of 人名用漢字") << u"理髮店"_s << u"7821"_s;
+    QTest::newRow("賣, an old form of 常用漢字") << u"中古車販賣"_s << u"5912"_s;
+}
+
+void TestSuggester::readsOldForms()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, code);
+    QCOMPARE(firstCode(jsic::builtInSuggester(), query), code);
+    // Without the variants, nothing in the classification is written so.
+    static const jsic::Suggester plain(jsic::builtInTable(), {});
+    QVERIFY(firstCode(plain, query) != code);
+}
+
 void TestSuggester::keepsOneKanaWordsWhole_data()
 {
     QTest::addColumn<QString>("query");
