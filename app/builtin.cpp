@@ -17,9 +17,24 @@ const PreviousRevision &builtInPreviousRevision()
     return previous;
 }
 
+namespace {
+
+// The vocabulary, then the readings in kana of its words and of the classification's nouns.
+std::vector<VocabularyEntry> builtInVocabularyWithReadings()
+{
+    std::vector<VocabularyEntry> entries = parseVocabulary(builtInVocabulary());
+    for (VocabularyEntry &reading : parseVocabulary(builtInReadings())) {
+        reading.reading = true;
+        entries.push_back(std::move(reading));
+    }
+    return entries;
+}
+
+} // namespace
+
 const Suggester &builtInSuggester()
 {
-    static const Suggester suggester(builtInTable(), parseVocabulary(builtInVocabulary()), builtInKanjiVariants());
+    static const Suggester suggester(builtInTable(), builtInVocabularyWithReadings(), builtInKanjiVariants());
     return suggester;
 }
 

@@ -47,6 +47,13 @@ bool isKana(QChar c)
     return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
 }
 
+// What may stand beside a word read in kana: anything but kana, or a particle, or the trade's や.
+bool standsBeside(QChar c)
+{
+    static constexpr QStringView particles = u"はがをにでとものへやかねよださ";
+    return !isKana(c) || particles.contains(c);
+}
+
 // Katakana, full-width or half-width, as typed.
 bool isKatakana(QChar c)
 {
@@ -325,6 +332,7 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
             m_ownTerms.emplace_back();
         }
         word.targets = entry.words;
+        word.reading = entry.reading;
         m_vocabulary.push_back(std::move(word));
     }
     // Longer words first, so that a word inside a longer one that was found is passed over.
@@ -373,6 +381,10 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
                 // A word of one kana once folded ("バー" is "ば") is that word only where it stands
                 // in katakana of its own, not as a syllable of another ("バラ園", "軽バン", "そば").
                 const qsizetype end = p + word.key.size();
+                // A reading stands as a word: beside no kana but a particle ("ほいくえんで").
+                if (word.reading && ((p > 0 && !standsBeside(query.text[p - 1])) ||
+                                     (end < query.text.size() && !standsBeside(query.text[end]))))
+                    continue;
                 const auto katakana = [&](qsizetype k) { return isKatakana(original[query.originOf(k)]); };
                 if (word.key.size() == 1 && isKana(word.key.front()) &&
                     (!katakana(p) || (p > 0 && katakana(p - 1)) || (end < query.text.size() && katakana(end))))

@@ -17,6 +17,9 @@ struct VocabularyEntry
     QStringList codes;
     QStringList words;
     int line = 0;
+    // A reading in kana of a word written in kanji (see tools/readings.sh): found only as a word of
+    // its own, not as kana inside other words.
+    bool reading = false;
 };
 
 struct VocabularyError

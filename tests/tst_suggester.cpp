@@ -58,6 +58,8 @@ private Q_SLOTS:
     void favoursTheActivity();
     void readsOldForms_data();
     void readsOldForms();
+    void readsKana_data();
+    void readsKana();
     void keepsOneKanaWordsWhole_data();
     void keepsOneKanaWordsWhole();
     void ranksWellFormed_data();
@@ -269,6 +271,28 @@ void TestSuggester::readsOldForms()
     // Without the variants, nothing in the classification is written so.
     static const jsic::Suggester plain(jsic::builtInTable(), {});
     QVERIFY(firstCode(plain, query) != code);
+}
+
+// Kana for a word the classification writes in kanji, through the readings made at build time: a
+// reading stands as a word of its own, beside no kana but a particle or the trade's や.
+void TestSuggester::readsKana_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("first");
+    QTest::newRow("a noun of the classification") << u"ほいくえん"_s << u"8531"_s << true;
+    QTest::newRow("a word of the vocabulary") << u"とこや"_s << u"7821"_s << true;
+    QTest::newRow("with the trade's や") << u"さかなや"_s << u"5841"_s << true;
+    QTest::newRow("beside particles") << u"うちはほいくえんで働いています"_s << u"8531"_s << true;
+    QTest::newRow("inside other kana") << u"とこやま"_s << u"7821"_s << false;
+}
+
+void TestSuggester::readsKana()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, code);
+    QFETCH(bool, first);
+    QCOMPARE(firstCode(jsic::builtInSuggester(), query) == code, first);
 }
 
 void TestSuggester::keepsOneKanaWordsWhole_data()
