@@ -25,9 +25,9 @@ constexpr double CloseBehind = 0.08;
 // The least certainty of the first candidate (Suggestions::certainty) at which a record is coded
 // without a person's check. Chosen on the parts tuned on of the project's query set and survey set,
 // with each answer's certainty estimated by a model fitted without it (five folds), as the lowest
-// that keeps 95% of the codes taken automatically right with a margin (see README, "Coding a whole
-// file").
-constexpr double DefaultAutomaticCertainty = 0.86;
+// that keeps 95% of the codes taken automatically right even with one more of them wrong: 48% of
+// those answers coded, 95.5% right (299 of 313; see README, "Coding a whole file").
+constexpr double DefaultAutomaticCertainty = 0.88;
 
 // The first candidate is taken without a person's look: there is one, the answer says something
 // of the business, and the first is at least `threshold` certain.

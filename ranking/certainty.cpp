@@ -16,23 +16,23 @@ namespace {
 // The model's weights, one per term of certaintyTerms and the intercept. Fitted by
 // `jsic-evaluate --fit-certainty eval/queries.tsv eval/survey.tsv`: a logistic regression of
 // "the first candidate is right" on the terms, over the answers of the parts tuned on of both sets
-// that have a candidate (648), with a small penalty on the squares of the weights (1) so that a
+// that have a candidate (654), with a small penalty on the squares of the weights (1) so that a
 // term that helps little stays near 0. The field's terms weigh against name and ○ example; an
 // explanation's phrase weighs less in the score (0.55), so its own term gives that back.
-constexpr double intercept = -1.354;
-constexpr double leadWeight = 1.873;
-constexpr double relativeLeadWeight = 1.562;
-constexpr double scoreWeight = 1.261;
-constexpr double queryCoveredWeight = -0.539;
-constexpr double phraseCoveredWeight = 0.533;
-constexpr double fragmentWeight = -1.227;
-constexpr double textCoveredWeight = 0.638;
-constexpr double gapWeight = -0.149;
-constexpr double matchedWeightWeight = 0.467;
-constexpr double explanationWeight = 1.785;
-constexpr double exclusionWeight = 1.051;
-constexpr double vocabularyWeight = 0.649;
-constexpr double rewrittenWeight = -0.430;
+constexpr double intercept = -1.270;
+constexpr double leadWeight = 1.789;
+constexpr double relativeLeadWeight = 1.600;
+constexpr double scoreWeight = 1.258;
+constexpr double queryCoveredWeight = -0.659;
+constexpr double phraseCoveredWeight = 0.729;
+constexpr double fragmentWeight = -1.174;
+constexpr double textCoveredWeight = 0.653;
+constexpr double gapWeight = -0.280;
+constexpr double matchedWeightWeight = 0.392;
+constexpr double explanationWeight = 1.733;
+constexpr double exclusionWeight = 1.045;
+constexpr double vocabularyWeight = 0.574;
+constexpr double rewrittenWeight = -0.477;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,

@@ -395,7 +395,7 @@ void fitCertainty(QTextStream &out, const QStringList &paths, const jsic::Sugges
     }
     out << u"\nThe parts tuned on, each answer's certainty estimated without it (five folds)\n"_s;
     printCurve(out, answers, &Coded::certainty,
-               {0.0, 0.3, 0.5, 0.6, 0.7, 0.72, 0.74, 0.76, 0.78, 0.8, 0.82, 0.84, 0.86, 0.88, 0.9, 0.95},
+               {0.0, 0.3, 0.5, 0.6, 0.7, 0.72, 0.74, 0.76, 0.78, 0.8, 0.82, 0.84, 0.86, 0.88, 0.9, 0.92, 0.95},
                jsic::DefaultAutomaticCertainty);
     out << u"The same, with the fitted weights as they stand in the program\n"_s;
     for (size_t i = 0, k = 0; i < answers.size(); ++i) {
