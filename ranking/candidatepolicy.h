@@ -26,7 +26,7 @@ constexpr double CloseBehind = 0.08;
 // without a person's check. Chosen on the parts tuned on of the project's query set and survey set,
 // with each answer's certainty estimated by a model fitted without it (five folds), as the lowest
 // that keeps 95% of the codes taken automatically right even with one more of them wrong: 48% of
-// those answers coded, 95.5% right (299 of 313; see README, "Coding a whole file").
+// those answers coded, 95.6% right (303 of 317; see README, "Coding a whole file").
 constexpr double DefaultAutomaticCertainty = 0.88;
 
 // The first candidate is taken without a person's look: there is one, the answer says something

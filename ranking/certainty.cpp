@@ -19,20 +19,20 @@ namespace {
 // that have a candidate (654), with a small penalty on the squares of the weights (1) so that a
 // term that helps little stays near 0. The field's terms weigh against name and ○ example; an
 // explanation's phrase weighs less in the score (0.55), so its own term gives that back.
-constexpr double intercept = -1.270;
-constexpr double leadWeight = 1.789;
-constexpr double relativeLeadWeight = 1.600;
-constexpr double scoreWeight = 1.258;
-constexpr double queryCoveredWeight = -0.659;
-constexpr double phraseCoveredWeight = 0.729;
-constexpr double fragmentWeight = -1.174;
-constexpr double textCoveredWeight = 0.653;
-constexpr double gapWeight = -0.280;
-constexpr double matchedWeightWeight = 0.392;
-constexpr double explanationWeight = 1.733;
-constexpr double exclusionWeight = 1.045;
-constexpr double vocabularyWeight = 0.574;
-constexpr double rewrittenWeight = -0.477;
+constexpr double intercept = -1.266;
+constexpr double leadWeight = 1.787;
+constexpr double relativeLeadWeight = 1.670;
+constexpr double scoreWeight = 1.266;
+constexpr double queryCoveredWeight = -0.670;
+constexpr double phraseCoveredWeight = 0.677;
+constexpr double fragmentWeight = -1.289;
+constexpr double textCoveredWeight = 0.665;
+constexpr double gapWeight = -0.216;
+constexpr double matchedWeightWeight = 0.367;
+constexpr double explanationWeight = 1.771;
+constexpr double exclusionWeight = 1.018;
+constexpr double vocabularyWeight = 0.605;
+constexpr double rewrittenWeight = -0.473;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,

@@ -63,6 +63,8 @@ bool isKatakana(QChar c)
 // An industry whose major group does what the answer says it does (see Suggester::Activity).
 // Chosen on the part of the survey set tuned on: 1.15 to 1.4 give the same within a point.
 constexpr float activityFactor = 1.25f;
+// ... where the classification's general rules settle what it does (see Suggester::ruledActivity).
+constexpr float ruledActivityFactor = 1.6f;
 // A word ends names of at least this many industries, groups and major groups to be an activity.
 constexpr int leastActivityNames = 3;
 
@@ -185,14 +187,44 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
     }
 }
 
-std::vector<int> Suggester::activitiesOf(const Analysis &analysis) const
+// The classification's general rules for a business that makes what it sells: made and sold on
+// its premises to consumers (製造小売, "パンを焼き、店で売る") is retail; made and sold without a
+// shop (通信販売) is manufacturing; made by others from its materials and sold under its own name
+// (製造問屋, "生地を縫製工場に支給し") is wholesale. The major groups of that one activity, or none
+// where the answer is not such a case.
+std::vector<int> Suggester::ruledActivity(QStringView answer) const
 {
-    std::vector<int> favoured;
+    const auto says = [answer](std::initializer_list<QStringView> words) {
+        return std::any_of(words.begin(), words.end(), [answer](QStringView w) { return answer.contains(w); });
+    };
+    const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立"});
+    const bool sells = says({u"販売", u"売", u"卸"});
+    const bool noShop = says({u"店舗を持たず", u"店舗は持たず", u"店舗なし", u"店舗はなく", u"実店舗なし", u"通信販売",
+                              u"通販", u"ネット販売", u"オンライン", u"自社サイト"});
+    const bool shop = !noShop && says({u"店で", u"店頭", u"店舗", u"売場", u"売り場", u"店内"});
+    const bool hadMade = says({u"支給", u"作らせ", u"製造委託", u"委託して製造", u"委託生産"});
+    const QStringView activity = hadMade && sells           ? u"卸売"
+                                 : makes && sells && noShop ? u"製造"
+                                 : makes && sells && shop   ? u"小売"
+                                                            : QStringView();
+    for (const Activity &a : m_activities) {
+        if (!activity.isEmpty() && a.word == activity)
+            return a.majorGroups;
+    }
+    return {};
+}
+
+Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
+{
+    if (std::vector<int> ruled = ruledActivity(analysis.text); !ruled.empty())
+        return {std::move(ruled), ruledActivityFactor};
+    Favoured favoured{{}, activityFactor};
     for (const Activity &activity : m_activities) {
         const bool said = std::any_of(analysis.rewrites.begin(), analysis.rewrites.end(),
                                       [&](const Rewrite &r) { return r.folded.text.contains(activity.word); });
         if (said)
-            favoured.insert(favoured.end(), activity.majorGroups.begin(), activity.majorGroups.end());
+            favoured.majorGroups.insert(favoured.majorGroups.end(), activity.majorGroups.begin(),
+                                        activity.majorGroups.end());
     }
     return favoured;
 }
@@ -568,7 +600,7 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
 // An industry scores by its best phrase, a little for its further phrases, and a share of its
 // group's and major group's names' scores.
 std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std::vector<QueryTerms> &queries,
-                                        const std::vector<int> &favoured) const
+                                        const Favoured &favoured) const
 {
     std::vector<Candidate> candidates;
     for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
@@ -580,8 +612,9 @@ std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std
         const int majorGroup = m_table.ancestor(entry, MajorGroupLevel);
         score += groupShare * best[static_cast<size_t>(group)].score +
                  majorGroupShare * best[static_cast<size_t>(majorGroup)].score;
-        if (std::find(favoured.begin(), favoured.end(), majorGroup) != favoured.end())
-            score *= activityFactor;
+        if (std::find(favoured.majorGroups.begin(), favoured.majorGroups.end(), majorGroup) !=
+            favoured.majorGroups.end())
+            score *= favoured.factor;
         Candidate candidate;
         candidate.entry = entry;
         candidate.score = score;

@@ -143,8 +143,9 @@ private:
                                     const std::vector<FoundWord> &found) const;
     QueryTerms termsOfRewrite(const Rewrite &rewrite) const;
     std::vector<Best> gather(const Analysis &analysis, std::vector<QueryTerms> &queries) const;
+    struct Favoured;
     std::vector<Candidate> score(const std::vector<Best> &best, const std::vector<QueryTerms> &queries,
-                                 const std::vector<int> &favoured) const;
+                                 const Favoured &favoured) const;
     static Suggestions rank(std::vector<Candidate> candidates, int limit);
     void explain(Candidate &candidate, const Best &best, const Rewrite &rewrite) const;
     Evidence evidenceOf(const Phrase &phrase, const QStringList &terms) const;
@@ -190,7 +191,13 @@ private:
         std::vector<int> majorGroups;
     };
     void learnActivities();
-    std::vector<int> activitiesOf(const Analysis &analysis) const; // the major groups favoured
+    struct Favoured
+    {
+        std::vector<int> majorGroups;
+        float factor = 1; // on the scores of their industries
+    };
+    Favoured activitiesOf(const Analysis &analysis) const;
+    std::vector<int> ruledActivity(QStringView answer) const;
     std::vector<Activity> m_activities;
     void readVariants(const std::vector<std::pair<char16_t, char16_t>> &variants);
     QHash<char16_t, char16_t> m_variants;     // a form the indexed text never writes -> one it writes
