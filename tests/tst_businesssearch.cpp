@@ -130,7 +130,7 @@ void TestBusinessSearch::leadsFromBoxToTree()
     QCOMPARE(m_list->geometry(), TreeView1->geometry());
     QVERIFY(!TreeView1->isEnabled());
     QVERIFY(m_list->rowCount() > 0);
-    QCOMPARE(m_list->item(0, 0)->text(), u"7624 ラーメン店"_s);
+    QCOMPARE(m_list->item(0, 0)->text(), u"7624 ラーメン店　［確実］"_s); // how sure, in a word
     QVERIFY(m_list->item(0, 0)->toolTip().contains(u"ラーメン店"_s));
     // The boxes of the name and description searches stay as they were.
     QVERIFY(Edit1->text().isEmpty() && Edit2->text().isEmpty());
@@ -163,7 +163,7 @@ void TestBusinessSearch::opensFirstRowFromBox()
     const QString first = m_list->item(0, 0)->text();
     QTest::keyClick(m_box, Qt::Key_Enter);
     QVERIFY(m_list->isHidden());
-    QCOMPARE(jsic::builtInTable().nodeText(treeEntry()).toString(), first);
+    QVERIFY(first.startsWith(jsic::builtInTable().nodeText(treeEntry()).toString() + u"　［"_s));
 
     // Nothing to open: the box stays as it is.
     type(u"、、"_s);
@@ -476,7 +476,7 @@ void TestBusinessSearch::saysWhileTheIndexIsBuilt()
     QCOMPARE(m_form->findChild<QWidget *>(u"RichEdit1"_s)->property("plainText").toString().isEmpty(), false);
 
     release = true;
-    QTRY_COMPARE(m_list->item(0, 0)->text(), u"7624 ラーメン店"_s);
+    QTRY_COMPARE(m_list->item(0, 0)->text(), u"7624 ラーメン店　［確実］"_s);
     QCOMPARE(m_box->text(), u"ラーメン屋"_s);
 }
 

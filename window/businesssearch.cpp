@@ -132,15 +132,21 @@ void BusinessSearch::rank()
     if (!listPrevious(text)) {
         const jsic::Suggestions suggestions = m_index->suggester().suggest(text, CandidateLimit);
         m_list->setRowCount(static_cast<int>(suggestions.candidates.size()));
-        for (const jsic::Candidate &candidate : suggestions.candidates)
-            addRow(m_table.nodeText(candidate.entry).toString(), candidate.entry, reasonOf(candidate, m_table),
-                   candidate.terms);
+        // The first row says how sure it is, in a word ("7624 ラーメン店　［確実］").
+        for (size_t k = 0; k < suggestions.candidates.size(); ++k) {
+            const jsic::Candidate &candidate = suggestions.candidates[k];
+            const QString sure = certaintyOf(suggestions, k);
+            addRow(m_table.nodeText(candidate.entry).toString() + (k == 0 ? u"　［"_s + sure + u"］"_s : QString()),
+                   candidate.entry, u"確からしさ: "_s + sure + u"\n"_s + reasonOf(candidate, m_table), candidate.terms);
+        }
         if (suggestions.candidates.empty()) {
             addRow(u"当てはまる産業が見つかりません"_s, -1, u"別の言葉や、より短い言葉で探してください。"_s);
             withdrawCandidate();
         }
-        m_box->setAccessibleDescription(
-            suggestions.candidates.empty() ? u"候補なし"_s : u"候補 %1 件"_s.arg(suggestions.candidates.size()));
+        m_box->setAccessibleDescription(suggestions.candidates.empty()
+                                            ? u"候補なし"_s
+                                            : u"候補 %1 件、1 番目の確からしさ %2"_s.arg(suggestions.candidates.size())
+                                                  .arg(certaintyOf(suggestions, 0)));
     }
     showList(true);
 }

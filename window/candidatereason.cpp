@@ -6,6 +6,13 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A first candidate below this certainty is more likely wrong than right.
+constexpr double EvenCertainty = 0.5;
+
+} // namespace
+
 QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTable &table)
 {
     const jsic::Evidence &e = candidate.evidence;
@@ -26,6 +33,8 @@ QString certaintyOf(const jsic::Suggestions &suggestions, std::size_t rank)
 {
     if (rank == 0 && jsic::isTakenAutomatically(suggestions))
         return u"確実"_s;
+    if (rank == 0) // as likely right as wrong, or less
+        return suggestions.certainty >= EvenCertainty ? u"有力"_s : u"低い"_s;
     const double first = suggestions.candidates.front().score;
     return suggestions.candidates[rank].score > first - jsic::CloseBehind ? u"有力"_s : u"低い"_s;
 }

@@ -16,6 +16,6 @@ struct Suggestions;
 QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTable &table);
 
 // How sure the candidate at `rank` (from 0) is, in a word: "確実" for a first as certain as the file
-// coder asks before it codes by itself (see candidatepolicy.h), "有力" for one that scores close
-// behind the first (or a first less certain), "低い" for the rest.
+// coder asks before it codes by itself (see candidatepolicy.h), "有力" for a first less certain but
+// more likely right than wrong and for one that scores close behind the first, "低い" for the rest.
 QString certaintyOf(const jsic::Suggestions &suggestions, std::size_t rank);
