@@ -2,6 +2,7 @@
 #include "classificationtable.h"
 #include "filecoding.h"
 #include "suggester.h"
+#include "surveyfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,30 +22,6 @@ namespace {
 const jsic::Suggester &suggester()
 {
     return jsic::builtInSuggester();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Reads, then codes; the error of either, or the summary.
-std::variant<jsic::FileCodingSummary, jsic::FileFault> codeFile(const QString &path,
-                                                                const jsic::FileCodingOptions &options,
-                                                                const std::function<bool(int, int)> &progress = {})
-{
-    auto read = jsic::readSurveyFile(path, options);
-    if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read))
-        return *fault;
-    return jsic::codeSurveyFile(std::get<jsic::SurveyFile>(read), suggester(), options, progress);
 }
 
 } // namespace

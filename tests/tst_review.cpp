@@ -4,6 +4,7 @@
 #include "filecoding.h"
 #include "review.h"
 #include "suggester.h"
+#include "surveyfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,19 +17,6 @@ namespace {
 const jsic::ClassificationTable &table()
 {
     return jsic::builtInTable();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A file as the coder writes it: the first record coded automatically, the others marked 要確認
@@ -164,8 +152,9 @@ void TestReview::codesAnswersOfTheReferenceFirst()
     QVERIFY(std::holds_alternative<jsic::FileCodingSummary>(coded));
     QCOMPARE(std::get<jsic::FileCodingSummary>(coded).referenced, 1);
     const QList<QByteArray> lines = readFile(path(u"in.coded.csv"_s)).split('\n');
-    QCOMPARE(lines[0],
-             QByteArray("\xEF\xBB\xBF事業の内容,産業分類コード,産業分類名,スコア,差,要確認,参照,確実度,候補2,候補2名\r"));
+    QCOMPARE(
+        lines[0],
+        QByteArray("\xEF\xBB\xBF事業の内容,産業分類コード,産業分類名,スコア,差,要確認,参照,確実度,候補2,候補2名\r"));
     QCOMPARE(lines[1], QByteArray("ﾊﾞﾗ園,0115,花き作農業,,,,参照,,,\r"));
     QVERIFY(lines[2].startsWith("歯医者,8331,歯科診療所,"));
     QVERIFY(!lines[2].contains("参照"));

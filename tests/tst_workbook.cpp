@@ -1,5 +1,6 @@
 #include "builtin.h"
 #include "filecoding.h"
+#include "surveyfiles.h"
 #include "workbookreading.h"
 
 #include <QDir>
@@ -10,28 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::variant<jsic::FileCodingSummary, jsic::FileFault> codeFile(const QString &path,
-                                                                const jsic::FileCodingOptions &options)
-{
-    auto read = jsic::readSurveyFile(path, options);
-    if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&read))
-        return *fault;
-    return jsic::codeSurveyFile(std::get<jsic::SurveyFile>(read), jsic::builtInSuggester(), options);
-}
 
 QString faultOf(const std::variant<jsic::FileCodingSummary, jsic::FileFault> &result)
 {
