@@ -13,6 +13,34 @@ using namespace Qt::StringLiterals;
 
 namespace jsic {
 
+namespace {
+
+bool isIndustry(const ClassificationTable &table, const QString &code)
+{
+    const int entry = table.entryOfCode(code);
+    return entry >= 0 && table.level(entry) == IndustryLevel;
+}
+
+FileFault notAnIndustry(const QString &path, int line, const QString &code)
+{
+    return {
+        u"%1:%2: %3 is not an industry code (four digits, as 0111 or 9999)"_s.arg(path).arg(line).arg(code),
+        u"%1 の %2 行目:「%3」は細分類のコード（0111、9999 など 4 桁）ではありません"_s.arg(path).arg(line).arg(code)};
+}
+
+FileFault twoCodes(const QString &path, int firstLine, int line, const QString &answer, const QString &earlier,
+                   const QString &code)
+{
+    return {u"%1:%2 and %1:%3: the answer 「%4」 has two codes, %5 and %6"_s.arg(path).arg(firstLine).arg(line).arg(
+                answer, earlier, code),
+            u"%1 の %2 行目と %3 行目: 同じ事業の内容「%4」に二つのコード %5 と %6 があります"_s.arg(path)
+                .arg(firstLine)
+                .arg(line)
+                .arg(answer, earlier, code)};
+}
+
+} // namespace
+
 CodingReference::CodingReference(const QString &path) : m_path(path) {}
 
 QString CodingReference::keyOf(QStringView answer)
@@ -45,26 +73,14 @@ std::variant<CodingReference, FileFault> CodingReference::read(const QString &pa
         const QString key = keyOf(answer);
         if (key.isEmpty() && code.isEmpty())
             continue; // an empty line of a spreadsheet
-        const int entry = table.entryOfCode(code);
-        if (entry < 0 || table.level(entry) != IndustryLevel)
-            return FileFault{
-                u"%1:%2: %3 is not an industry code (four digits, as 0111 or 9999)"_s.arg(path).arg(line).arg(code),
-                u"%1 の %2 行目:「%3」は細分類のコード（0111、9999 など 4 桁）ではありません"_s.arg(path).arg(line).arg(
-                    code)};
+        if (!isIndustry(table, code))
+            return notAnIndustry(path, line, code);
         record[reference.m_codeColumn] = code;
         if (const auto first = firstLines.constFind(key); first != firstLines.cend()) {
             const QString earlier =
                 reference.m_rows[static_cast<size_t>(reference.m_index[key].front())][reference.m_codeColumn];
             if (earlier != code)
-                return FileFault{
-                    u"%1:%2 and %1:%3: the answer 「%4」 has two codes, %5 and %6"_s.arg(path)
-                        .arg(*first)
-                        .arg(line)
-                        .arg(answer, earlier, code),
-                    u"%1 の %2 行目と %3 行目: 同じ事業の内容「%4」に二つのコード %5 と %6 があります"_s.arg(path)
-                        .arg(*first)
-                        .arg(line)
-                        .arg(answer, earlier, code)};
+                return twoCodes(path, *first, line, answer, earlier, code);
         } else if (!key.isEmpty()) {
             firstLines.insert(key, line);
         }
@@ -188,23 +204,11 @@ std::variant<ReferenceImport, FileFault> importCodedFile(CodingReference &refere
             continue;
         if (settledColumn >= 0 && !QStringList{u"確認"_s, u"修正"_s, u"分類不能"_s}.contains(record[settledColumn]))
             continue;
-        const int entry = table.entryOfCode(value);
-        if (entry < 0 || table.level(entry) != IndustryLevel)
-            return FileFault{
-                u"%1:%2: %3 is not an industry code (four digits, as 0111 or 9999)"_s.arg(path).arg(line).arg(value),
-                u"%1 の %2 行目:「%3」は細分類のコード（0111、9999 など 4 桁）ではありません"_s.arg(path).arg(line).arg(
-                    value)};
+        if (!isIndustry(table, value))
+            return notAnIndustry(path, line, value);
         if (const auto first = taken.constFind(key); first != taken.cend()) {
             if (first->code != value)
-                return FileFault{
-                    u"%1:%2 and %1:%3: the answer 「%4」 has two codes, %5 and %6"_s.arg(path)
-                        .arg(first->line)
-                        .arg(line)
-                        .arg(record[answerColumn], first->code, value),
-                    u"%1 の %2 行目と %3 行目: 同じ事業の内容「%4」に二つのコード %5 と %6 があります"_s.arg(path)
-                        .arg(first->line)
-                        .arg(line)
-                        .arg(record[answerColumn], first->code, value)};
+                return twoCodes(path, first->line, line, record[answerColumn], first->code, value);
             continue;
         }
         taken.insert(key, {record[answerColumn], value, line});
