@@ -70,6 +70,12 @@ int ClassificationTable::entryOfCode(QStringView code) const
     return found != m_itemsByCode.end() && this->code(*found) == code ? *found : -1;
 }
 
+int ClassificationTable::industryOfCode(QStringView code) const
+{
+    const int entry = entryOfCode(code);
+    return entry >= 0 && level(entry) == IndustryLevel ? entry : -1;
+}
+
 int ClassificationTable::ancestor(int entry, int level) const
 {
     if (this->level(entry) < level)

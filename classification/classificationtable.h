@@ -77,6 +77,8 @@ public:
     QStringView name(int entry) const;
     // The item whose code is `code`, or -1. Exact: "０１１１" or "0111 " name nothing.
     int entryOfCode(QStringView code) const;
+    // The same for an industry's code alone ("0111", "9999"); -1 for any other code ("011").
+    int industryOfCode(QStringView code) const;
 
     // Tree shape. `parent` is -1 for a root; -1 stands for the invisible root in `childCount`
     // and `child`. `row` is an entry's position among its siblings.

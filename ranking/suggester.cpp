@@ -299,8 +299,8 @@ void Suggester::indexDescription(int entry)
                 const QStringView thing = example.first(bracket);
                 const qsizetype open = thing.indexOf(u'（');
                 for (const CodeSpan &span : bracketedCodes(example)) {
-                    const int target = m_table.entryOfCode(example.sliced(span.position, span.length));
-                    if (target < 0 || m_table.level(target) != IndustryLevel)
+                    const int target = m_table.industryOfCode(example.sliced(span.position, span.length));
+                    if (target < 0)
                         continue;
                     addPhrase(target, entry, EvidenceField::Exclusion, exclusionWeight, thing);
                     if (open > 0)
@@ -356,8 +356,8 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
         for (const Term &term : termsOf(foldForMatching(entry.word)))
             word.terms.append(term.text);
         for (const QString &code : entry.codes) {
-            const int industry = m_table.entryOfCode(code);
-            if (industry < 0 || m_table.level(industry) != IndustryLevel)
+            const int industry = m_table.industryOfCode(code);
+            if (industry < 0)
                 continue;
             word.phrases.push_back(static_cast<int>(m_phrases.size()));
             m_phrases.push_back({industry, -1, EvidenceField::Vocabulary, vocabularyWeight, 0, word.original});

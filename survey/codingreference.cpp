@@ -5,7 +5,6 @@
 #include "textanalysis.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -14,12 +13,6 @@ using namespace Qt::StringLiterals;
 namespace jsic {
 
 namespace {
-
-bool isIndustry(const ClassificationTable &table, const QString &code)
-{
-    const int entry = table.entryOfCode(code);
-    return entry >= 0 && table.level(entry) == IndustryLevel;
-}
 
 FileFault notAnIndustry(const QString &path, int line, const QString &code)
 {
@@ -73,7 +66,7 @@ std::variant<CodingReference, FileFault> CodingReference::read(const QString &pa
         const QString key = keyOf(answer);
         if (key.isEmpty() && code.isEmpty())
             continue; // an empty line of a spreadsheet
-        if (!isIndustry(table, code))
+        if (table.industryOfCode(code) < 0)
             return notAnIndustry(path, line, code);
         record[reference.m_codeColumn] = code;
         if (const auto first = firstLines.constFind(key); first != firstLines.cend()) {
@@ -148,20 +141,10 @@ void CodingReference::index()
 
 std::optional<FileFault> CodingReference::save() const
 {
-    QSaveFile file(m_path);
-    const auto fault = [&] {
-        return FileFault{u"%1: %2"_s.arg(m_path, file.errorString()),
-                         u"%1 に書き込めません（%2）"_s.arg(m_path, file.errorString())};
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fault();
     QString text = csvRecord(m_header);
     for (const QStringList &row : m_rows)
         text += csvRecord(row);
-    const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fault();
-    return std::nullopt;
+    return writeCsvFile(m_path, text);
 }
 
 std::variant<ReferenceImport, FileFault> importCodedFile(CodingReference &reference, const QString &path,
@@ -204,7 +187,7 @@ std::variant<ReferenceImport, FileFault> importCodedFile(CodingReference &refere
             continue;
         if (settledColumn >= 0 && !QStringList{u"確認"_s, u"修正"_s, u"分類不能"_s}.contains(record[settledColumn]))
             continue;
-        if (!isIndustry(table, value))
+        if (table.industryOfCode(value) < 0)
             return notAnIndustry(path, line, value);
         if (const auto first = taken.constFind(key); first != taken.cend()) {
             if (first->code != value)

@@ -3,6 +3,7 @@
 #include "cp932.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -586,6 +587,20 @@ QString csvRecord(const QStringList &fields)
     }
     line.append(u"\r\n"_s);
     return line;
+}
+
+FileFault cannotWrite(const QString &path, const FileFault &reason)
+{
+    return {u"%1: %2"_s.arg(path, reason.english), u"%1 に書き込めません（%2）"_s.arg(path, reason.japanese)};
+}
+
+std::optional<FileFault> writeCsvFile(const QString &path, const QString &records)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = "\xEF\xBB\xBF" + records.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return cannotWrite(path, {file.errorString(), file.errorString()});
+    return std::nullopt;
 }
 
 } // namespace jsic

@@ -128,4 +128,13 @@ private:
 // be no record at the end of a file. A NUL character cannot be written: parseCsv refuses it.
 QString csvRecord(const QStringList &fields);
 
+// Why `path` cannot be written, for `reason` in either language: "out.csv: No space left on
+// device", "out.csv に書き込めません（No space left on device）".
+FileFault cannotWrite(const QString &path, const FileFault &reason);
+
+// Writes `records` (lines of csvRecord) to `path`, in UTF-8 with a byte order mark, in one step: a
+// temporary file beside it is put in place once complete, so that a crash or a kill leaves the
+// file as it was or as it is meant to be. The fault where it cannot.
+std::optional<FileFault> writeCsvFile(const QString &path, const QString &records);
+
 } // namespace jsic

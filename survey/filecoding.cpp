@@ -122,25 +122,10 @@ std::variant<SurveyFile, FileFault> readSurveyFile(const QString &path, const Fi
         file.column = 0;
         return file;
     }
-    bool isNumber = false;
-    const int number = options.column.toInt(&isNumber);
-    if (const qsizetype first = header.indexOf(options.column); first >= 0) {
-        if (const qsizetype second = header.indexOf(options.column, first + 1); second >= 0)
-            return FileFault{u"%1: two columns are named %2 (%3 and %4); name the one to code by its number"_s.arg(path)
-                                 .arg(options.column)
-                                 .arg(first + 1)
-                                 .arg(second + 1),
-                             u"%1: 「%2」という列が二つあります（%3 列目と %4 列目）。番号で選んでください"_s.arg(path)
-                                 .arg(options.column)
-                                 .arg(first + 1)
-                                 .arg(second + 1)};
-        file.column = static_cast<int>(first);
-    } else if (isNumber && number >= 1 && number <= header.size()) {
-        file.column = number - 1;
-    } else {
-        return FileFault{u"%1: no column %2; the columns are %3"_s.arg(path, options.column, quotedNames),
-                         u"%1: 列「%2」はありません。列は %3 です"_s.arg(path, options.column, quotedNames)};
-    }
+    const auto named = answerColumnOf(path, header, options.column);
+    if (const FileFault *fault = std::get_if<FileFault>(&named))
+        return *fault;
+    file.column = std::get<int>(named);
     return file;
 }
 
@@ -162,8 +147,18 @@ std::variant<int, FileFault> answerColumnOf(const QString &path, const QStringLi
     }
     bool isNumber = false;
     const int number = column.toInt(&isNumber);
-    if (const qsizetype found = columns.indexOf(column); found >= 0)
-        return static_cast<int>(found);
+    if (const qsizetype first = columns.indexOf(column); first >= 0) {
+        if (const qsizetype second = columns.indexOf(column, first + 1); second >= 0)
+            return FileFault{u"%1: two columns are named %2 (%3 and %4); name the one to code by its number"_s.arg(path)
+                                 .arg(column)
+                                 .arg(first + 1)
+                                 .arg(second + 1),
+                             u"%1: 「%2」という列が二つあります（%3 列目と %4 列目）。番号で選んでください"_s.arg(path)
+                                 .arg(column)
+                                 .arg(first + 1)
+                                 .arg(second + 1)};
+        return static_cast<int>(first);
+    }
     if (isNumber && number >= 1 && number <= columns.size())
         return number - 1;
     return FileFault{u"%1: no column %2; the columns are %3"_s.arg(path, column, names),
@@ -262,13 +257,13 @@ std::variant<QString, FileFault> writeWithAddedColumns(const SurveyFile &file, c
         return exists();
     const bool workbook = isWorkbookPath(outputPath);
     if (workbook && file.records > WorkbookWriter::MostRecords)
-        return failure(u"%1: %2 records, more than a worksheet holds (%3); write a CSV file instead"_s.arg(file.path)
-                           .arg(file.records)
-                           .arg(WorkbookWriter::MostRecords),
-                       u"%1: %2 件あり、ワークシートに入る %3 件を超えています。CSV ファイルに書き出してください"_s
-                           .arg(file.path)
-                           .arg(file.records)
-                           .arg(WorkbookWriter::MostRecords));
+        return failure(
+            u"%1: %2 records, more than a worksheet holds (%3); write a CSV file instead"_s.arg(file.path)
+                .arg(file.records)
+                .arg(WorkbookWriter::MostRecords),
+            u"%1: %2 件あり、ワークシートに入る %3 件を超えています。CSV ファイルに書き出してください"_s.arg(file.path)
+                .arg(file.records)
+                .arg(WorkbookWriter::MostRecords));
 
     CsvReader reader(file.path);
     if (!reader.open(file.encoding))
@@ -280,10 +275,7 @@ std::variant<QString, FileFault> writeWithAddedColumns(const SurveyFile &file, c
     QSaveFile replacing(outputPath);
     QTemporaryFile temporary(outputPath + u".XXXXXX"_s);
     QFileDevice &output = options.force ? static_cast<QFileDevice &>(replacing) : temporary;
-    const auto writeFault = [&](const FileFault &reason) {
-        return failure(u"%1: %2"_s.arg(outputPath, reason.english),
-                       u"%1 に書き込めません（%2）"_s.arg(outputPath, reason.japanese));
-    };
+    const auto writeFault = [&](const FileFault &reason) { return Result(cannotWrite(outputPath, reason)); };
     const auto deviceFault = [&](const QFileDevice &device) {
         return writeFault(FileFault{device.errorString(), device.errorString()});
     };

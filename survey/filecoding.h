@@ -25,8 +25,8 @@ struct FileCodingOptions
     bool force = false; // replace an existing output
     CsvEncoding encoding = CsvEncoding::Auto;
     double threshold = DefaultAutomaticCertainty; // the least certainty of the first candidate coded automatically
-    int top = 3;                             // candidates per record, the first included
-    int threads = 0;                         // threads that code at once; 0: one per core
+    int top = 3;                                  // candidates per record, the first included
+    int threads = 0;                              // threads that code at once; 0: one per core
     // Answers decided before, taken as they stand (marked 参照) before any ranking.
     const CodingReference *reference = nullptr;
 };
@@ -66,8 +66,8 @@ struct SurveyFile
 std::variant<SurveyFile, FileFault> readSurveyFile(const QString &path, const FileCodingOptions &options);
 
 // The column of answers among `columns` of the file at `path`: the one `column` names (a header name
-// or a number from 1); without a name the only column, or the one column whose name holds 事業 or
-// 内容. Otherwise an error that lists the columns.
+// that no other column has, or a number from 1); without a name the only column, or the one column
+// whose name holds 事業 or 内容. Otherwise an error that lists the columns.
 std::variant<int, FileFault> answerColumnOf(const QString &path, const QStringList &columns, const QString &column);
 
 // A column holds answers to code where at least half its values hold a letter.

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -14,12 +13,6 @@ namespace jsic {
 namespace {
 
 constexpr int MarkOffset = 4; // 要確認, after the code, name, score and lead
-
-bool isIndustry(const ClassificationTable &table, const QString &code)
-{
-    const int entry = table.entryOfCode(code);
-    return entry >= 0 && table.level(entry) == IndustryLevel;
-}
 
 } // namespace
 
@@ -134,7 +127,7 @@ std::optional<FileFault> Review::readReviewed()
         }
         const QString code = fields[width];
         const bool needsCode = settlement != Settlement::Open && settlement != Settlement::Deferred;
-        if (needsCode && !isIndustry(*m_table, code))
+        if (needsCode && m_table->industryOfCode(code) < 0)
             return FileFault{u"%1:%2: %3 is not an industry code"_s.arg(path).arg(line).arg(code),
                              u"%1 の %2 行目:「%3」は細分類のコードではありません"_s.arg(path).arg(line).arg(code)};
         record.settlement = settlement;
@@ -200,7 +193,7 @@ void Review::useReference(CodingReference reference)
 
 std::optional<FileFault> Review::decide(int record, const QString &code)
 {
-    if (!isIndustry(*m_table, code))
+    if (m_table->industryOfCode(code) < 0)
         return FileFault{u"%1 is not an industry code"_s.arg(code),
                          u"「%1」は細分類のコードではありません"_s.arg(code)};
     const QStringList candidates = codes(record);
@@ -269,13 +262,6 @@ std::variant<std::monostate, int, FileFault> Review::undo()
 // file before the decision or the one after it.
 std::optional<FileFault> Review::write() const
 {
-    QSaveFile file(m_reviewedPath);
-    const auto fault = [&] {
-        return FileFault{u"%1: %2"_s.arg(m_reviewedPath, file.errorString()),
-                         u"%1 に書き込めません（%2）"_s.arg(m_reviewedPath, file.errorString())};
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fault();
     QString text =
         csvRecord(m_header + QStringList{CodeColumn.toString(), NameColumn.toString(), SettlementColumn.toString()});
     for (const Record &record : m_records) {
@@ -283,10 +269,7 @@ std::optional<FileFault> Review::write() const
         const QString name = entry < 0 ? QString() : m_table->name(entry).toString();
         text += csvRecord(record.fields + QStringList{record.code, name, settlementName(record.settlement)});
     }
-    const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fault();
-    return std::nullopt;
+    return writeCsvFile(m_reviewedPath, text);
 }
 
 } // namespace jsic
