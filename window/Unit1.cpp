@@ -11,6 +11,7 @@
 #include "helpwindow.h"
 #include "integerconversion.h"
 #include "links.h"
+#include "namedcontrol.h"
 #include "occurrences.h"
 #include "previousrevision.h"
 #include "resultlist.h"
@@ -79,12 +80,6 @@ void setCaption(QLabel *label, QStringView caption)
         label->setText(caption.toString());
 }
 
-template <typename Widget> Widget *named(Widget *widget, QString name)
-{
-    widget->setObjectName(std::move(name));
-    return widget;
-}
-
 // A view of the compiled-in (or test-owned) content, which outlives the window.
 QString unowned(QStringView text)
 {
@@ -147,7 +142,7 @@ void TForm1::createControls()
 
     // With no stretch factor, the panes share a wider or narrower window in proportion to their widths.
     Splitter2->setSizes({305, 521});
-    setColours(Splitter2->handle(1), QPalette::Window, QColor(0x66, 0x99, 0x66), QPalette::WindowText, clBlack);
+    setColours(Splitter2->handle(1), QPalette::Window, barColour(), QPalette::WindowText, clBlack);
 
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Edit2);

@@ -9,6 +9,7 @@
 #include "resultlist.h"
 #include "suggester.h"
 #include "suggesterindex.h"
+#include "windowstyle.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -21,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor barColour(0x66, 0x99, 0x66);
-
 } // namespace
 
 BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table, jsic::SuggesterIndex *index,
@@ -32,11 +31,7 @@ BusinessSearch::BusinessSearch(const jsic::ClassificationTable &table, jsic::Sug
     m_bar = new QWidget(window);
     m_bar->setObjectName(u"BusinessBar"_s);
     m_bar->setFixedHeight(28);
-    QPalette palette = m_bar->palette();
-    palette.setColor(QPalette::Window, barColour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    m_bar->setPalette(palette);
-    m_bar->setAutoFillBackground(true);
+    setBarColours(m_bar);
     auto *layout = new QHBoxLayout(m_bar);
     layout->setContentsMargins(8, 3, 4, 3);
     layout->setSpacing(8);

@@ -1,6 +1,7 @@
 #include "filecodingdialog.h"
 
 #include "codingreference.h"
+#include "namedcontrol.h"
 #include "suggester.h"
 #include "workbookwriter.h"
 
@@ -24,14 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename Widget> Widget *named(Widget *widget, const QString &name, const QString &accessibleName = {})
-{
-    widget->setObjectName(name);
-    if (!accessibleName.isEmpty())
-        widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 // The column to offer first: the one whose header speaks of what the business does ("事業の内容",
 // "業種"), not of its name ("事業所名"); else the first.
@@ -79,9 +72,6 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     m_path = named(new QLineEdit(this), u"InputPath"_s, u"入力ファイル"_s);
     m_path->setPlaceholderText(u"見出し行のある CSV ファイル（UTF-8 または Shift_JIS）"_s);
     m_browse = named(new QPushButton(u"参照…"_s, this), u"Browse"_s);
-    auto *pathRow = new QHBoxLayout;
-    pathRow->addWidget(m_path, 1);
-    pathRow->addWidget(m_browse);
 
     m_preview = named(new QTableWidget(this), u"Preview"_s, u"ファイルの先頭"_s);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -93,27 +83,28 @@ FileCodingDialog::FileCodingDialog(std::function<const jsic::Suggester &()> sugg
     m_output = named(new QLineEdit(this), u"OutputPath"_s, u"出力ファイル"_s);
     m_output->setToolTip(u"名前が .xlsx で終わるときは Excel ブックに書き出します"_s);
     m_browseOutput = named(new QPushButton(u"参照…"_s, this), u"BrowseOutput"_s, u"出力ファイルを選ぶ"_s);
-    auto *outputRow = new QHBoxLayout;
-    outputRow->addWidget(m_output, 1);
-    outputRow->addWidget(m_browseOutput);
     m_force = named(new QCheckBox(u"既にあれば置き換える"_s, this), u"Force"_s);
     m_referencePath = named(new QLineEdit(this), u"ReferencePath"_s, u"符号化辞書"_s);
     m_referencePath->setPlaceholderText(u"なくても構いません。同じ事業の内容は辞書のコードにします"_s);
     m_browseReference = named(new QPushButton(u"参照…"_s, this), u"BrowseReference"_s);
-    auto *referenceRow = new QHBoxLayout;
-    referenceRow->addWidget(m_referencePath, 1);
-    referenceRow->addWidget(m_browseReference);
     m_progress = named(new QProgressBar(this), u"Progress"_s, u"進み具合"_s);
     m_status = named(new QLabel(this), u"Status"_s);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    // A path typed into its box, or chosen with the button beside it.
+    const auto withButton = [](QLineEdit *path, QPushButton *browse) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(path, 1);
+        row->addWidget(browse);
+        return row;
+    };
     auto *form = new QFormLayout;
-    form->addRow(u"入力ファイル"_s, pathRow);
+    form->addRow(u"入力ファイル"_s, withButton(m_path, m_browse));
     form->addRow(u"符号化する列"_s, m_column);
-    form->addRow(u"出力ファイル"_s, outputRow);
+    form->addRow(u"出力ファイル"_s, withButton(m_output, m_browseOutput));
     form->addRow(QString(), m_force);
-    form->addRow(u"符号化辞書"_s, referenceRow);
+    form->addRow(u"符号化辞書"_s, withButton(m_referencePath, m_browseReference));
 
     auto *buttons = new QDialogButtonBox(this);
     m_run = named(buttons->addButton(u"符号化"_s, QDialogButtonBox::ActionRole), u"Run"_s);

@@ -5,9 +5,11 @@
 #include "codingreference.h"
 #include "filecoding.h"
 #include "fontchoice.h"
+#include "namedcontrol.h"
 #include "review.h"
 #include "suggester.h"
 #include "suggesterindex.h"
+#include "windowstyle.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,16 +34,6 @@ namespace {
 // Candidates a digit takes.
 constexpr int Digits = 5;
 
-const QColor barColour(0x66, 0x99, 0x66);
-
-template <typename Widget> Widget *named(Widget *widget, const QString &name, const QString &accessibleName = {})
-{
-    widget->setObjectName(name);
-    if (!accessibleName.isEmpty())
-        widget->setAccessibleName(accessibleName);
-    return widget;
-}
-
 } // namespace
 
 ReviewPanel::ReviewPanel(const jsic::ClassificationTable &table, jsic::SuggesterIndex *index,
@@ -53,11 +45,7 @@ ReviewPanel::ReviewPanel(const jsic::ClassificationTable &table, jsic::Suggester
     setFont(fontchoice::proportionalGothic(12));
 
     auto *bar = named(new QWidget(this), u"ReviewBar"_s);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, barColour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    bar->setPalette(palette);
-    bar->setAutoFillBackground(true);
+    setBarColours(bar);
     m_file = named(new QLabel(bar), u"ReviewFile"_s);
     m_left = named(new QLabel(bar), u"ReviewLeft"_s, u"残りの件数"_s);
     QFont bold = m_left->font();
@@ -65,7 +53,7 @@ ReviewPanel::ReviewPanel(const jsic::ClassificationTable &table, jsic::Suggester
     m_left->setFont(bold);
     m_all = named(new QCheckBox(u"全件"_s, bar), u"ReviewAll"_s);
     m_all->setToolTip(u"自動で符号化した記録も、要確認の記録の後に順に示します。"_s);
-    m_all->setPalette(palette);
+    m_all->setPalette(bar->palette());
     m_reference = named(new QPushButton(u"符号化辞書: なし…"_s, bar), u"ReviewReference"_s);
     m_reference->setToolTip(u"確認・修正した結果を書き込む符号化辞書を選びます。次のファイルで同じ事業の内容を"
                             u"自動で符号化します（code --reference）。"_s);

@@ -40,6 +40,16 @@ void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColo
         widget->setAutoFillBackground(true);
 }
 
+QColor barColour()
+{
+    return QColor(0x66, 0x99, 0x66);
+}
+
+void setBarColours(QWidget *bar)
+{
+    setColours(bar, QPalette::Window, barColour(), QPalette::WindowText, Qt::white);
+}
+
 void hideSelectionWithoutFocus(QWidget *widget)
 {
     QPalette palette = widget->palette();

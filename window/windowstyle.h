@@ -13,6 +13,11 @@ class QWidget;
 void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColor &background,
                 QPalette::ColorRole textRole, const QColor &text);
 
+// The green of the bars over the bottom bar and of the splitter between the panes.
+QColor barColour();
+// A bar in that green, its text white.
+void setBarColours(QWidget *bar);
+
 // Draws no selection while the widget lacks the focus; selected text keeps its own colours.
 void hideSelectionWithoutFocus(QWidget *widget);
 
