@@ -43,7 +43,7 @@ QString Review::reviewedPathOf(const QString &codedPath)
 }
 
 std::variant<Review, FileFault> Review::open(const QString &codedPath, const QString &column,
-                                             const ClassificationTable &table)
+                                             const ClassificationTable &table, const ColumnChoice &choose)
 {
     if (codedPath.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
         return FileFault{
@@ -67,7 +67,14 @@ std::variant<Review, FileFault> Review::open(const QString &codedPath, const QSt
                          u"%1 は確認済みのファイルです。元の符号化したファイルを開いてください"_s.arg(codedPath)};
     review.m_referenceColumn = static_cast<int>(review.m_header.indexOf(u"参照"_s, review.m_codedStart));
 
-    const auto chosen = answerColumnOf(codedPath, review.m_header.first(review.m_codedStart), column);
+    const QStringList survey = review.m_header.first(review.m_codedStart);
+    auto chosen = answerColumnOf(codedPath, survey, column);
+    if (std::holds_alternative<FileFault>(chosen) && column.isEmpty() && choose) {
+        const std::optional<QString> named = choose(survey);
+        if (!named)
+            return FileFault{};
+        chosen = answerColumnOf(codedPath, survey, *named);
+    }
     if (const FileFault *fault = std::get_if<FileFault>(&chosen))
         return *fault;
     review.m_answerColumn = std::get<int>(chosen);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -42,13 +43,18 @@ public:
     static constexpr QStringView NameColumn = u"確定名";
     static constexpr QStringView SettlementColumn = u"確定方法";
 
+    // Where the coded file does not say which of its `columns` holds the answers: the name of the
+    // one that does, or nothing to give up.
+    using ColumnChoice = std::function<std::optional<QString>(const QStringList &columns)>;
+
     // Reads the coded file at `codedPath` and, where there is one, its reviewed file. The answers
     // are in `column` (a header name or a number from 1); without one, in the only column the
-    // coder did not add, or in the one column whose name holds 事業 or 内容. Refused: a file that
-    // cannot be read or was not coded, an unknown or unsure column, a reviewed file that is not
-    // this file's, or that holds a code that is no industry.
+    // coder did not add, or in the one column whose name holds 事業 or 内容, or in the one
+    // `choose` names. Refused: a file that cannot be read or was not coded, an unknown or unsure
+    // column, a reviewed file that is not this file's, or that holds a code that is no industry.
+    // Given up in `choose`: a fault with no text.
     static std::variant<Review, FileFault> open(const QString &codedPath, const QString &column,
-                                                const ClassificationTable &table);
+                                                const ClassificationTable &table, const ColumnChoice &choose = {});
 
     // "answers.coded.csv" -> "answers.coded.reviewed.csv"
     static QString reviewedPathOf(const QString &codedPath);

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void importsPersonsDecisions();
     void writesEveryDecisionAtOnce();
     void resumesAndUndoes();
+    void asksForAnUnsureColumn();
     void refusesFilesItCannotReview_data();
     void refusesFilesItCannotReview();
 
@@ -258,6 +259,26 @@ void TestReview::resumesAndUndoes()
     QCOMPARE(readReference(path(u"ref.csv"_s)).codeOf(u"型枠大工"_s), u"0711"_s);
     QVERIFY(std::holds_alternative<std::monostate>(review.undo())); // decisions of before are kept
     QCOMPARE(review.code(1), u"0799"_s);
+}
+
+// Two columns and neither speaks of the business: the one the caller names, or nothing given up.
+void TestReview::asksForAnUnsureColumn()
+{
+    writeFile(path(u"a.coded.csv"_s),
+              "名前,業種,産業分類コード,産業分類名,スコア,差,要確認\nA,B,7624,ラーメン店,1,1,\n");
+    QStringList offered;
+    const auto opened = jsic::Review::open(path(u"a.coded.csv"_s), {}, table(), [&](const QStringList &columns) {
+        offered = columns;
+        return std::optional<QString>(u"業種"_s);
+    });
+    QCOMPARE(offered, (QStringList{u"名前"_s, u"業種"_s}));
+    QVERIFY(std::holds_alternative<jsic::Review>(opened));
+    QCOMPARE(std::get<jsic::Review>(opened).answerColumn(), 1);
+
+    const auto givenUp = jsic::Review::open(path(u"a.coded.csv"_s), {}, table(),
+                                            [](const QStringList &) { return std::optional<QString>(); });
+    QVERIFY(std::holds_alternative<jsic::FileFault>(givenUp));
+    QVERIFY(std::get<jsic::FileFault>(givenUp).english.isEmpty());
 }
 
 void TestReview::refusesFilesItCannotReview_data()

@@ -169,26 +169,18 @@ bool ReviewPanel::open(const QString &path, const QString &column, const QString
         return m_review != nullptr;
     }
     const auto fail = [this](const jsic::FileFault &fault) {
-        QMessageBox::warning(window(), u"符号化結果の確認"_s, fault.japanese);
+        if (!fault.japanese.isEmpty()) // not given up by the user
+            QMessageBox::warning(window(), u"符号化結果の確認"_s, fault.japanese);
         return false;
     };
-    QString chosen = column;
-    if (chosen.isEmpty()) {
-        // Where the file does not say which column holds the answers, the user does.
-        jsic::CsvReader reader(path);
-        if (reader.open(jsic::CsvEncoding::Auto)) {
-            const int start = jsic::codedColumnsStart(reader.header());
-            const QStringList survey = reader.header().first(std::max(start, 0));
-            if (start > 0 && std::holds_alternative<jsic::FileFault>(jsic::answerColumnOf(path, survey, {}))) {
-                bool ok = false;
-                chosen = QInputDialog::getItem(window(), u"事業の内容の列"_s, u"事業の内容が書かれた列:"_s, survey, 0,
-                                               false, &ok);
-                if (!ok)
-                    return false;
-            }
-        }
-    }
-    auto opened = jsic::Review::open(path, chosen, m_table);
+    // Where the file does not say which column holds the answers, the user does.
+    const auto choose = [this](const QStringList &columns) -> std::optional<QString> {
+        bool ok = false;
+        const QString chosen =
+            QInputDialog::getItem(window(), u"事業の内容の列"_s, u"事業の内容が書かれた列:"_s, columns, 0, false, &ok);
+        return ok ? std::optional(chosen) : std::nullopt;
+    };
+    auto opened = jsic::Review::open(path, column, m_table, choose);
     if (const jsic::FileFault *fault = std::get_if<jsic::FileFault>(&opened))
         return fail(*fault);
     auto review = std::make_unique<jsic::Review>(std::move(std::get<jsic::Review>(opened)));
