@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -93,8 +94,8 @@ struct Suggester::Rewrite
 // the vocabulary's words found in it, and its rewrites, the query as typed first.
 struct Suggester::Analysis
 {
-    QString text; // the query without the parties it names (see dropCounterparties), in the forms of
-                  // the indexed text
+    QString said; // the query without the parties it names (see dropCounterparties)
+    QString text; // ... and without what it denies (see dropDenials), in the forms of the indexed text
     FoldedText folded;
     std::vector<FoundWord> found;
     std::vector<Rewrite> rewrites;
@@ -190,22 +191,30 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
 // The classification's general rules for a business that makes what it sells: made and sold on
 // its premises to consumers (製造小売, "パンを焼き、店で売る") is retail; made and sold without a
 // shop (通信販売) is manufacturing; made by others from its materials and sold under its own name
-// (製造問屋, "生地を縫製工場に支給し") is wholesale. The major groups of that one activity, or none
-// where the answer is not such a case.
-std::vector<int> Suggester::ruledActivity(QStringView answer) const
+// (製造問屋, "生地を縫製工場に支給し") is wholesale. One that sells goods and repairs goods of the
+// same kind is a trader, one that makes and repairs them a maker; repairs alone are a repair
+// trade's. The major groups of that one activity, or none where the answer is not such a case.
+std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said) const
 {
     const auto says = [answer](std::initializer_list<QStringView> words) {
         return std::any_of(words.begin(), words.end(), [answer](QStringView w) { return answer.contains(w); });
     };
     const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立"});
     const bool sells = says({u"販売", u"売", u"卸"});
-    const bool noShop = says({u"店舗を持たず", u"店舗は持たず", u"店舗なし", u"店舗はなく", u"実店舗なし", u"通信販売",
-                              u"通販", u"ネット販売", u"オンライン", u"自社サイト"});
+    // Denied, as most of these are, they are gone from the answer (see dropDenials).
+    static constexpr std::array<QStringView, 10> noShopWords{u"店舗を持たず", u"店舗は持たず", u"店舗なし", u"店舗はなく",
+                                                             u"実店舗なし",   u"通信販売",     u"通販",     u"ネット販売",
+                                                             u"オンライン",   u"自社サイト"};
+    const bool noShop = std::any_of(noShopWords.begin(), noShopWords.end(), [said](QStringView w) { return said.contains(w); });
     const bool shop = !noShop && says({u"店で", u"店頭", u"店舗", u"売場", u"売り場", u"店内"});
     const bool hadMade = says({u"支給", u"作らせ", u"製造委託", u"委託して製造", u"委託生産"});
+    const bool repairs = says({u"修理", u"修繕"});
+    const bool wholesale = says({u"卸"});
     const QStringView activity = hadMade && sells           ? u"卸売"
                                  : makes && sells && noShop ? u"製造"
                                  : makes && sells && shop   ? u"小売"
+                                 : sells && repairs         ? (wholesale ? u"卸売" : u"小売")
+                                 : makes && repairs         ? u"製造"
                                                             : QStringView();
     for (const Activity &a : m_activities) {
         if (!activity.isEmpty() && a.word == activity)
@@ -216,7 +225,7 @@ std::vector<int> Suggester::ruledActivity(QStringView answer) const
 
 Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
 {
-    if (std::vector<int> ruled = ruledActivity(analysis.text); !ruled.empty())
+    if (std::vector<int> ruled = ruledActivity(analysis.text, analysis.said); !ruled.empty())
         return {std::move(ruled), ruledActivityFactor};
     Favoured favoured{{}, activityFactor};
     for (const Activity &activity : m_activities) {
@@ -490,7 +499,8 @@ std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const Fo
 Suggester::Analysis Suggester::analyse(QStringView text) const
 {
     Analysis analysis;
-    analysis.text = dropCounterparties(text.first(std::min(text.size(), MaxQueryLength)));
+    analysis.said = dropCounterparties(text.first(std::min(text.size(), MaxQueryLength)));
+    analysis.text = dropDenials(analysis.said);
     for (QChar &c : analysis.text) {
         if (const auto variant = m_variants.constFind(c.unicode()); variant != m_variants.cend())
             c = QChar(*variant);

@@ -197,7 +197,7 @@ private:
         float factor = 1; // on the scores of their industries
     };
     Favoured activitiesOf(const Analysis &analysis) const;
-    std::vector<int> ruledActivity(QStringView answer) const;
+    std::vector<int> ruledActivity(QStringView answer, QStringView said) const;
     std::vector<Activity> m_activities;
     void readVariants(const std::vector<std::pair<char16_t, char16_t>> &variants);
     QHash<char16_t, char16_t> m_variants;     // a form the indexed text never writes -> one it writes

@@ -375,6 +375,42 @@ QString dropCounterparties(QStringView text)
     return kept;
 }
 
+QString dropDenials(QStringView text)
+{
+    // Where a clause begins: after a mark, a space, or the が that joins two clauses ("交換はする
+    // が", "作っているが").
+    const auto clauseStart = [&text](qsizetype end) {
+        static constexpr QStringView boundaries = u"、。，．,.!?！？「」『』（）()[]　 \t\n";
+        qsizetype start = end;
+        while (start > 0 && !boundaries.contains(text[start - 1])) {
+            if (text[start - 1] == u'が' && start > 1 && QStringView(u"るただす").contains(text[start - 2]))
+                break;
+            --start;
+        }
+        return start;
+    };
+    std::vector<bool> keep(static_cast<size_t>(text.size()), true);
+    // "販売・製造はしない", "店舗は持たず", "窓口業務なし", "入院の設備はございません".
+    static const QStringList denials{u"しない"_s, u"ません"_s, u"せず"_s, u"ていない"_s, u"ておらず"_s, u"はない"_s,
+                                     u"はなく"_s, u"もない"_s, u"がない"_s, u"わない"_s, u"わず"_s,   u"たず"_s,
+                                     u"たない"_s, u"なし"_s};
+    for (const QString &denial : denials) {
+        for (qsizetype p = text.indexOf(denial); p > 0; p = text.indexOf(denial, p + denial.size())) {
+            const qsizetype end = p + denial.size();
+            // なし as a word of its own, not a pear ("なし園").
+            if (denial == u"なし" && end < text.size() && isWordCharacter(text[end].unicode()))
+                continue;
+            std::fill(keep.begin() + clauseStart(p), keep.begin() + end, false);
+        }
+    }
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (keep[static_cast<size_t>(i)])
+            kept += text[i];
+    }
+    return kept;
+}
+
 FoldedText foldForMatching(QStringView text, TradeSuffixes suffixes)
 {
     // Frames go before okurigana, which would otherwise take their particles.

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void ranksBuiltInContent();
     void dropsCounterparties_data();
     void dropsCounterparties();
+    void dropsDenials_data();
+    void dropsDenials();
     void favoursTheActivity_data();
     void favoursTheActivity();
     void readsOldForms_data();
@@ -229,6 +231,25 @@ void TestSuggester::dropsCounterparties()
     QCOMPARE(jsic::dropCounterparties(answer), kept);
 }
 
+void TestSuggester::dropsDenials_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("up to the clause's が") << u"部品の交換はするが販売・製造はしない"_s << u"部品の交換はするが"_s;
+    QTest::newRow("in brackets") << u"内科医院（入院施設なし）"_s << u"内科医院（）"_s;
+    QTest::newRow("polite, after a comma") << u"修理専門で、販売はしていません"_s << u"修理専門で、"_s;
+    QTest::newRow("no shop") << u"干物を作り、店は持たず通信販売"_s << u"干物を作り、通信販売"_s;
+    QTest::newRow("なし as a pear stays") << u"なし園"_s << u"なし園"_s;
+    QTest::newRow("nothing denied") << u"少ない人数で営業"_s << u"少ない人数で営業"_s;
+}
+
+void TestSuggester::dropsDenials()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, kept);
+    QCOMPARE(jsic::dropDenials(answer), kept);
+}
+
 // What is done (工事, 運送) decides the division before what it is done to or with: both were once
 // manufacturing, through エアコン and ダンプ.
 void TestSuggester::favoursTheActivity_data()
@@ -240,6 +261,11 @@ void TestSuggester::favoursTheActivity_data()
     // The general rule for a business that makes what it sells and has no shop.
     QTest::newRow("made and sold without a shop: manufacturing")
         << u"まんじゅう・ようかんの製造。店舗は持たず、自社サイトと電話注文による通信販売のみ"_s << u"E"_s;
+    // Goods sold and goods of the same kind repaired: retail; repairs alone, what is sold denied:
+    // repair.
+    QTest::newRow("sold and repaired: retail") << u"時計・めがねの販売と時計の修理"_s << u"I"_s;
+    QTest::newRow("repaired, selling denied: repair")
+        << u"農業機械の修理専門で、販売はしていません"_s << u"R"_s;
 }
 
 void TestSuggester::favoursTheActivity()
