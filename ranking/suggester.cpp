@@ -37,6 +37,16 @@ constexpr float furtherPhraseShare = 0.08f;
 constexpr float furtherPhraseCap = 0.08f;
 // A query's term that no phrase holds weighs this share of the rarest term's weight.
 constexpr float unknownTermShare = 0.5f;
+// A pair of characters inside a word written in katakana weighs this share of its weight in a
+// query: the word found whole weighs in full ("トラック" in "トラック、バス"), a part of another
+// ("ショベルトラック", "スタイル" for "タイル") by its pairs only. Chosen on the part of the survey set
+// tuned on (0.4 to 0.6 alike, 1 and 0.25 worse).
+constexpr float katakanaPairShare = 0.5f;
+
+float termShare(const Term &term)
+{
+    return term.inKatakanaWord ? katakanaPairShare : 1.0f;
+}
 // A residual item's name and English name weigh this share.
 constexpr float residualNameFactor = 0.95f;
 // The names of an industry's group and major group add this share of their scores.
@@ -104,7 +114,8 @@ struct Suggester::Analysis
 // The terms of one rewrite: those the index holds, their weights summed with the unknown ones'.
 struct Suggester::QueryTerms
 {
-    std::vector<int> ids;  // without repeats
+    std::vector<int> ids;       // without repeats
+    std::vector<float> weights; // of `ids`
     QStringList texts;     // of `ids`, for marking
     QSet<QString> unknown; // terms no phrase holds
     float total = 0;       // every term's weight, the unknown ones' included
@@ -265,11 +276,12 @@ int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float 
     }
     // How much of the phrase a query covers is counted over the terms a query of the same words
     // would have: the single characters of a longer run are there to be found, not to be covered.
-    std::vector<int> &own = m_ownTerms.emplace_back();
+    std::vector<std::pair<int, float>> &own = m_ownTerms.emplace_back();
     for (const Term &term : termsOf(folded))
-        own.push_back(termId(term.text));
+        own.emplace_back(termId(term.text), termShare(term));
     std::sort(own.begin(), own.end());
-    own.erase(std::unique(own.begin(), own.end()), own.end());
+    own.erase(std::unique(own.begin(), own.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
+              own.end());
     return id;
 }
 
@@ -386,8 +398,8 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
         m_idf[t] = std::log(1.0f + phrases / static_cast<float>(m_postings[t].size()));
     m_unknownTermWeight = unknownTermShare * std::log(1.0f + phrases);
     for (size_t p = 0; p < m_phrases.size(); ++p) {
-        for (int t : m_ownTerms[p])
-            m_phrases[p].idfSum += m_idf[static_cast<size_t>(t)];
+        for (const auto &[t, share] : m_ownTerms[p])
+            m_phrases[p].idfSum += share * m_idf[static_cast<size_t>(t)];
     }
     m_ownTerms = {};
 }
@@ -528,9 +540,11 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         }
         if (std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
+        const float weight = termShare(term) * m_idf[static_cast<size_t>(*id)];
         terms.ids.push_back(*id);
+        terms.weights.push_back(weight);
         terms.texts.append(term.text);
-        terms.total += m_idf[static_cast<size_t>(*id)];
+        terms.total += weight;
     }
     return terms;
 }
@@ -552,8 +566,9 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
     queries.reserve(analysis.rewrites.size());
     for (size_t r = 0; r < analysis.rewrites.size(); ++r) {
         const QueryTerms &terms = queries.emplace_back(termsOfRewrite(analysis.rewrites[r]));
-        for (int id : terms.ids) {
-            const float idf = m_idf[static_cast<size_t>(id)];
+        for (size_t k = 0; k < terms.ids.size(); ++k) {
+            const int id = terms.ids[k];
+            const float idf = terms.weights[k];
             for (int p : m_postings[static_cast<size_t>(id)]) {
                 if (matched[static_cast<size_t>(p)] == 0)
                     touched.push_back(p);
@@ -568,8 +583,8 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
                     const auto id = m_termIds.constFind(term);
                     if (id == m_termIds.constEnd())
                         share += terms.unknown.contains(term) ? m_unknownTermWeight : 0;
-                    else if (std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
-                        share += m_idf[static_cast<size_t>(*id)];
+                    else if (const auto k = std::find(terms.ids.begin(), terms.ids.end(), *id); k != terms.ids.end())
+                        share += terms.weights[static_cast<size_t>(k - terms.ids.begin())];
                 }
                 for (int p : f.word->phrases) {
                     touched.push_back(p);

@@ -159,7 +159,9 @@ private:
     std::vector<std::vector<int>> m_postings; // term -> phrases
     std::vector<float> m_idf;
     float m_unknownTermWeight = 0;
-    std::vector<std::vector<int>> m_ownTerms; // while indexing: each phrase's terms as a query's
+    // While indexing: each phrase's terms as a query's, each with the share of its weight it has
+    // there.
+    std::vector<std::vector<std::pair<int, float>>> m_ownTerms;
     // A word of the vocabulary, found in a query's text folded with its trade suffixes kept, so
     // that "婦人服屋" (a shop) is not found in "婦人服の縫製" (a factory).
     struct VocabularyWord

@@ -130,6 +130,7 @@ FoldedText keepWhere(const FoldedText &text, const std::vector<bool> &keep, std:
 {
     Builder b;
     std::vector<bool> keptFlags;
+    std::vector<bool> katakana;
     for (qsizetype i = 0; i < text.text.size(); ++i) {
         const auto k = static_cast<size_t>(i);
         if (!keep[k])
@@ -137,10 +138,14 @@ FoldedText keepWhere(const FoldedText &text, const std::vector<bool> &keep, std:
         b.add(text.text.at(i).unicode(), text.originOf(i));
         if (flags)
             keptFlags.push_back((*flags)[k]);
+        if (!text.katakana.empty())
+            katakana.push_back(text.katakana[k]);
     }
     if (flags)
         *flags = std::move(keptFlags);
-    return b.finish(lengthOf(text));
+    FoldedText kept = b.finish(lengthOf(text));
+    kept.katakana = std::move(katakana);
+    return kept;
 }
 
 bool endsWordAt(const FoldedText &text, qsizetype end)
@@ -253,10 +258,12 @@ FoldedText foldKana(const FoldedText &text, std::vector<bool> *wasKatakana)
             continue;
         const bool katakana = isKatakana(c);
         b.add(katakana ? static_cast<char16_t>(c - 0x60) : c, text.originOf(i));
-        if (wasKatakana)
-            wasKatakana->push_back(katakana);
+        b.out.katakana.push_back(katakana);
     }
-    return b.finish(lengthOf(text));
+    FoldedText folded = b.finish(lengthOf(text));
+    if (wasKatakana)
+        *wasKatakana = folded.katakana;
+    return folded;
 }
 
 FoldedText dropSentenceFrames(const FoldedText &text, std::vector<bool> *wasKatakana)
@@ -437,11 +444,24 @@ std::vector<Term> termsOf(const FoldedText &text, SingleCharacters singles)
             }
             starts.push_back(end);
             const size_t count = starts.size() - 1;
+            const auto katakana = [&text](qsizetype i) {
+                return !text.katakana.empty() && text.katakana[static_cast<size_t>(i)];
+            };
+            size_t wordEnd = 0; // of the katakana word the k-th character is in
             for (size_t k = 0; k < count; ++k) {
+                if (k >= wordEnd && katakana(starts[k])) {
+                    wordEnd = k;
+                    while (wordEnd < count && katakana(starts[wordEnd]))
+                        ++wordEnd;
+                    if (wordEnd - k > 2)
+                        terms.push_back({text.text.sliced(starts[k], starts[wordEnd] - starts[k]), starts[k], starts[wordEnd]});
+                    else
+                        wordEnd = k; // a word of two is its one pair
+                }
                 if (count == 1 || singles == SingleCharacters::Always)
                     terms.push_back({text.text.sliced(starts[k], starts[k + 1] - starts[k]), starts[k], starts[k + 1]});
                 if (k + 1 < count)
-                    terms.push_back({text.text.sliced(starts[k], starts[k + 2] - starts[k]), starts[k], starts[k + 2]});
+                    terms.push_back({text.text.sliced(starts[k], starts[k + 2] - starts[k]), starts[k], starts[k + 2], k + 1 < wordEnd});
             }
             start = end;
         } else if (QChar::isLetterOrNumber(first)) {

@@ -26,6 +26,8 @@ struct FoldedText
     QString text;
     // origin[i] is where text[i] starts in the original; origin[text.size()] is its length.
     std::vector<qsizetype> origin;
+    // From foldKana on: katakana[i] is whether text[i] was katakana, as typed.
+    std::vector<bool> katakana;
 
     // The original span [origin[begin], origin[end]) of the folded characters [begin, end).
     qsizetype originOf(qsizetype index) const { return origin[static_cast<size_t>(index)]; }
@@ -61,6 +63,10 @@ struct Term
     QString text;
     qsizetype begin = 0;
     qsizetype end = 0;
+    // A pair of characters inside a word written in katakana, which is a term whole too
+    // ("ラーメン" -> "らめん", beside "らめ" and "めん"): a word found whole is the word itself,
+    // found only in pairs, perhaps a part of another ("フィラメント").
+    bool inKatakanaWord = false;
 };
 
 enum class SingleCharacters {

@@ -144,6 +144,11 @@ void TestBusinessSearch::leadsFromBoxToTree()
     QCOMPARE(Panel6->text(), table.GroupNames[static_cast<size_t>(table.entryOfCode(u"7624"))].toString());
     QVERIFY(markedTexts(RichEdit1->document()).contains(u"ラーメン"_s));
 
+    // A query with more than one candidate: down the list and open the second.
+    m_box->clear();
+    type(u"すし"_s);
+    QVERIFY(m_list->rowCount() > 1);
+    QTest::keyClick(m_box, Qt::Key_Down);
     QTest::keyClick(m_list, Qt::Key_Down);
     QCOMPARE(m_list->currentRow(), 1);
     const QString second = m_list->item(1, 0)->text();

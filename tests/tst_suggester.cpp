@@ -116,6 +116,9 @@ void TestSuggester::makesTerms_data()
     QTest::newRow("pairs") << u"取付工事"_s << QStringList{u"取付"_s, u"付工"_s, u"工事"_s};
     QTest::newRow("one character") << u"塾"_s << QStringList{u"塾"_s};
     QTest::newRow("runs apart") << u"米・麦"_s << QStringList{u"米"_s, u"麦"_s};
+    QTest::newRow("a katakana word whole, then its pairs")
+        << u"トラック輸送"_s << QStringList{u"とらっく"_s, u"とら"_s, u"らっ"_s, u"っく"_s, u"く輸"_s, u"輸送"_s};
+    QTest::newRow("a katakana word of two is its pair") << u"バス停"_s << QStringList{u"ばす"_s, u"す停"_s};
     QTest::newRow("English stems") << u"used cars, repairing and bodies"_s
                                    << QStringList{u"used"_s, u"car"_s, u"repair"_s, u"body"_s};
     QTest::newRow("Latin beside Japanese") << u"IT企業"_s << QStringList{u"it"_s, u"企"_s};
