@@ -180,6 +180,19 @@ void Suggester::learnActivities()
         majorGroups.erase(std::unique(majorGroups.begin(), majorGroups.end()), majorGroups.end());
         m_activities.push_back({it.key(), std::move(majorGroups)});
     }
+    // The divisions whose notes keep the making from one's own crops or catch (自家栽培, 自家取得)
+    // in the division.
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        if (m_table.level(entry) != DivisionLevel)
+            continue;
+        const QStringView text = m_table.Descriptions[entry];
+        if (!text.contains(u"自家栽培") && !text.contains(u"自家取得"))
+            continue;
+        for (int below = entry + 1; below < m_table.EntryCount && m_table.level(below) > DivisionLevel; ++below) {
+            if (m_table.level(below) == MajorGroupLevel)
+                m_ownProduce.push_back(below);
+        }
+    }
 }
 
 void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &variants)
@@ -219,6 +232,13 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said) 
     const bool noShop = std::any_of(noShopWords.begin(), noShopWords.end(), [said](QStringView w) { return said.contains(w); });
     const bool shop = !noShop && says({u"店で", u"店頭", u"店舗", u"売場", u"売り場", u"店内"});
     const bool hadMade = says({u"支給", u"作らせ", u"製造委託", u"委託して製造", u"委託生産"});
+    // Its own crops or catch made into goods by the family, with no works of staff of its own: the
+    // farm's or the fishery's work.
+    const bool ownProduce = says({u"自園", u"自家", u"自分の田", u"自分の畑", u"自分の山", u"自分で作", u"自分でつく",
+                                  u"自社農園", u"自社の畑", u"自分のハウス"});
+    const bool staffed = says({u"専従", u"専属", u"従業員"});
+    if (ownProduce && (makes || sells) && !staffed)
+        return m_ownProduce;
     const bool repairs = says({u"修理", u"修繕"});
     const bool wholesale = says({u"卸"});
     const QStringView activity = hadMade && sells           ? u"卸売"

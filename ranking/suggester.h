@@ -201,6 +201,7 @@ private:
     Favoured activitiesOf(const Analysis &analysis) const;
     std::vector<int> ruledActivity(QStringView answer, QStringView said) const;
     std::vector<Activity> m_activities;
+    std::vector<int> m_ownProduce; // the major groups that take the making from their own produce
     void readVariants(const std::vector<std::pair<char16_t, char16_t>> &variants);
     QHash<char16_t, char16_t> m_variants;     // a form the indexed text never writes -> one it writes
     std::vector<VocabularyWord> m_vocabulary; // longest key first

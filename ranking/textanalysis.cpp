@@ -367,6 +367,14 @@ QString dropCounterparties(QStringView text)
         if (!isHiragana(text[p - 1].unicode()) && text[p - 1] != u'ー')
             drop(phraseStart(p), p + 1);
     }
+    // Whom it sells to: "スーパーに卸しています", "茶商に販売", "個人客に直送".
+    for (qsizetype p = text.indexOf(u'に'); p > 0; p = text.indexOf(u'に', p + 1)) {
+        static const QStringList sold{u"卸"_s, u"販売"_s, u"売"_s, u"納"_s, u"出荷"_s, u"直送"_s, u"供給"_s};
+        const QStringView after = text.sliced(p + 1);
+        if (!isHiragana(text[p - 1].unicode()) &&
+            std::any_of(sold.begin(), sold.end(), [&](const QString &verb) { return after.startsWith(verb); }))
+            drop(phraseStart(p), p + 1);
+    }
     // Where it comes from: "地元農家さんから仕入れた", "取引先から支給された".
     for (qsizetype p = text.indexOf(u"から"); p > 0; p = text.indexOf(u"から", p + 2)) {
         const QStringView after = text.sliced(p + 2).first(std::min<qsizetype>(4, text.size() - p - 2));

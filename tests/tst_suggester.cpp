@@ -223,6 +223,8 @@ void TestSuggester::dropsCounterparties_data()
     QTest::newRow("where it goes, の and や taken along")
         << u"木材を地元の工務店様やプレカット工場へ卸売"_s << u"木材を卸売"_s;
     QTest::newRow("where it comes from") << u"地元農家さんから仕入れた野菜"_s << u"仕入れた野菜"_s;
+    QTest::newRow("whom it sells to") << u"野菜を学校やスーパーに卸しています"_s << u"野菜を卸しています"_s;
+    QTest::newRow("に of anything else stays") << u"駅前に店を構える"_s << u"駅前に店を構える"_s;
     QTest::newRow("から of anything else stays") << u"朝から営業する食堂"_s << u"朝から営業する食堂"_s;
     QTest::newRow("へ inside a word stays") << u"たいへん古い旅館"_s << u"たいへん古い旅館"_s;
 }
@@ -267,6 +269,8 @@ void TestSuggester::favoursTheActivity_data()
     // Goods sold and goods of the same kind repaired: retail; repairs alone, what is sold denied:
     // repair.
     QTest::newRow("sold and repaired: retail") << u"時計・めがねの販売と時計の修理"_s << u"I"_s;
+    // Own produce made into goods by the family: the farm's work.
+    QTest::newRow("own charcoal from own trees: forestry") << u"山林所有者。自分の山の雑木で木炭を焼いて販売"_s << u"A"_s;
     QTest::newRow("repaired, selling denied: repair")
         << u"農業機械の修理専門で、販売はしていません"_s << u"R"_s;
 }
