@@ -65,6 +65,13 @@ bool standsBeside(QChar c)
     return !isKana(c) || particles.contains(c);
 }
 
+// Whether kana follow the folded character at `at` in the text as typed.
+bool kanaFollows(QStringView original, const FoldedText &folded, qsizetype at)
+{
+    const qsizetype next = folded.originOf(at) + 1;
+    return next < original.size() && isKana(original[next]);
+}
+
 // Katakana, full-width or half-width, as typed.
 bool isKatakana(QChar c)
 {
@@ -461,6 +468,12 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
                 const auto katakana = [&](qsizetype k) { return isKatakana(original[query.originOf(k)]); };
                 if (word.key.size() == 1 && isKana(word.key.front()) &&
                     (!katakana(p) || (p > 0 && katakana(p - 1)) || (end < query.text.size() && katakana(end))))
+                    continue;
+                // A word written with okurigana ("木こり", "作ってる", "運ぶ") is that word only where
+                // kana follow its ideograph as typed, not where it begins a compound ("木材", "作業",
+                // "運行").
+                if (word.key.size() == 1 && isKana(word.original.back()) &&
+                    !kanaFollows(original, query, p))
                     continue;
                 if (take(p, end, word))
                     break;

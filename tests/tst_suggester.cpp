@@ -64,6 +64,8 @@ private Q_SLOTS:
     void readsKana();
     void keepsOneKanaWordsWhole_data();
     void keepsOneKanaWordsWhole();
+    void findsOkuriganaWordsWhole_data();
+    void findsOkuriganaWordsWhole();
     void ranksWellFormed_data();
     void ranksWellFormed();
     void offersUnclassifiable_data();
@@ -345,6 +347,32 @@ void TestSuggester::keepsOneKanaWordsWhole()
     QFETCH(QString, query);
     QFETCH(bool, bar);
     QCOMPARE(firstCode(jsic::builtInSuggester(), query) == u"7651"_s, bar);
+}
+
+// A vocabulary word of one ideograph and its okurigana ("木こり" folds to "木") is found where kana
+// follow the ideograph, not where the ideograph begins a compound: once "木炭" was a woodcutter's.
+void TestSuggester::findsOkuriganaWordsWhole_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("with its okurigana") << u"木こりをしています"_s << true;
+    QTest::newRow("beginning a compound") << u"木炭製造"_s << false;
+}
+
+void TestSuggester::findsOkuriganaWordsWhole()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, found);
+    jsic::VocabularyEntry woodcutter;
+    woodcutter.word = u"木こり"_s;
+    woodcutter.codes = QStringList{u"0242"_s};
+    const jsic::Suggester suggester(jsic::builtInTable(), {woodcutter});
+    const jsic::Suggestions result = suggester.suggest(query, 5);
+    const bool viaVocabulary =
+        std::any_of(result.candidates.begin(), result.candidates.end(), [](const jsic::Candidate &c) {
+            return c.evidence.field == jsic::EvidenceField::Vocabulary;
+        });
+    QCOMPARE(viaVocabulary, found);
 }
 
 void TestSuggester::ranksBuiltInContent()
