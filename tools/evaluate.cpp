@@ -471,7 +471,9 @@ void evaluateSet(QTextStream &out, const QString &name, const std::vector<Query>
 }
 
 // Answers with an expectation rather than a code: "-" never coded automatically (as the file coder
-// decides at the default threshold), a code first in the list and not coded automatically either.
+// decides at the default threshold), a code first in the list and not coded automatically either,
+// a major group's two digits the major group of the first in the list (coded automatically or not:
+// an everyday word for a business, "バス会社" in 43).
 void printChecks(QTextStream &out, const QString &name, const std::vector<Query> &checks,
                  const jsic::Suggester &suggester)
 {
@@ -483,7 +485,15 @@ void printChecks(QTextStream &out, const QString &name, const std::vector<Query>
         const bool automatic = jsic::isTakenAutomatically(suggestions);
         const QString first =
             suggestions.candidates.empty() ? QString() : table.code(suggestions.candidates.front().entry).toString();
-        const bool kept = check.codes == QStringList{u"-"_s} ? !automatic : check.codes.contains(first) && !automatic;
+        const auto majorGroupOfFirst = [&] {
+            return suggestions.candidates.empty()
+                       ? QString()
+                       : table.code(table.ancestor(suggestions.candidates.front().entry, jsic::MajorGroupLevel)).toString();
+        };
+        const bool majorGroup = check.codes.size() == 1 && check.codes.front().size() == 2;
+        const bool kept = check.codes == QStringList{u"-"_s} ? !automatic
+                          : majorGroup                      ? check.codes.front() == majorGroupOfFirst()
+                                                            : check.codes.contains(first) && !automatic;
         kinds[check.kind].add(kept ? 0 : -1);
         if (!kept)
             failed.append(
