@@ -222,9 +222,11 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
 // The classification's general rules for a business that makes what it sells: made and sold on
 // its premises to consumers (製造小売, "パンを焼き、店で売る") is retail; made and sold without a
 // shop (通信販売) is manufacturing; made by others from its materials and sold under its own name
-// (製造問屋, "生地を縫製工場に支給し") is wholesale. One that sells goods and repairs goods of the
-// same kind is a trader, one that makes and repairs them a maker; repairs alone are a repair
-// trade's. The major groups of that one activity, or none where the answer is not such a case.
+// (製造問屋, "生地を縫製工場に支給し") is wholesale, while a maker's own wholesale (製造卸) is
+// manufacturing. One that sells goods and repairs goods of the same kind is a trader, one that
+// makes and repairs them a maker; repairs alone are a repair trade's. Its own crops or catch made
+// into goods on the farm are the farm's. The major groups of that one activity, or none where the
+// answer is not such a case.
 std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said) const
 {
     const auto says = [answer](std::initializer_list<QStringView> words) {
@@ -238,6 +240,7 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said) 
                                                              u"オンライン",   u"自社サイト"};
     const bool noShop = std::any_of(noShopWords.begin(), noShopWords.end(), [said](QStringView w) { return said.contains(w); });
     const bool shop = !noShop && says({u"店で", u"店頭", u"店舗", u"売場", u"売り場", u"店内"});
+    const bool wholesale = says({u"卸"});
     const bool hadMade = says({u"支給", u"作らせ", u"製造委託", u"委託して製造", u"委託生産"});
     // Its own crops or catch made into goods by the family, with no works of staff of its own: the
     // farm's or the fishery's work.
@@ -247,8 +250,8 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said) 
     if (ownProduce && (makes || sells) && !staffed)
         return m_ownProduce;
     const bool repairs = says({u"修理", u"修繕"});
-    const bool wholesale = says({u"卸"});
     const QStringView activity = hadMade && sells           ? u"卸売"
+                                 : makes && wholesale       ? u"製造"
                                  : makes && sells && noShop ? u"製造"
                                  : makes && sells && shop   ? u"小売"
                                  : sells && repairs         ? (wholesale ? u"卸売" : u"小売")

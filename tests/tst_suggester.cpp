@@ -270,6 +270,7 @@ void TestSuggester::favoursTheActivity_data()
         << u"まんじゅう・ようかんの製造。店舗は持たず、自社サイトと電話注文による通信販売のみ"_s << u"E"_s;
     // Goods sold and goods of the same kind repaired: retail; repairs alone, what is sold denied:
     // repair.
+    QTest::newRow("a maker's own wholesale: manufacturing") << u"アイスクリームの製造（卸売）"_s << u"E"_s;
     QTest::newRow("sold and repaired: retail") << u"時計・めがねの販売と時計の修理"_s << u"I"_s;
     // Own produce made into goods by the family: the farm's work.
     QTest::newRow("own charcoal from own trees: forestry") << u"山林所有者。自分の山の雑木で木炭を焼いて販売"_s << u"A"_s;
