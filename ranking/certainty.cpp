@@ -19,20 +19,20 @@ namespace {
 // that have a candidate (654), with a small penalty on the squares of the weights (1) so that a
 // term that helps little stays near 0. The field's terms weigh against name and ○ example; an
 // explanation's phrase weighs less in the score (0.55), so its own term gives that back.
-constexpr double intercept = -0.980;
-constexpr double leadWeight = 1.861;
-constexpr double relativeLeadWeight = 1.417;
-constexpr double scoreWeight = 1.130;
-constexpr double queryCoveredWeight = -0.624;
-constexpr double phraseCoveredWeight = 0.959;
-constexpr double fragmentWeight = -0.866;
-constexpr double textCoveredWeight = 0.335;
-constexpr double gapWeight = -0.410;
-constexpr double matchedWeightWeight = 0.454;
-constexpr double explanationWeight = 1.478;
-constexpr double exclusionWeight = 0.965;
-constexpr double vocabularyWeight = 0.496;
-constexpr double rewrittenWeight = -0.596;
+constexpr double intercept = -1.167;
+constexpr double leadWeight = 1.497;
+constexpr double relativeLeadWeight = 1.476;
+constexpr double scoreWeight = 1.424;
+constexpr double queryCoveredWeight = -0.548;
+constexpr double phraseCoveredWeight = 0.968;
+constexpr double fragmentWeight = -0.976;
+constexpr double textCoveredWeight = 0.299;
+constexpr double gapWeight = -0.251;
+constexpr double matchedWeightWeight = 0.480;
+constexpr double explanationWeight = 1.525;
+constexpr double exclusionWeight = 1.151;
+constexpr double vocabularyWeight = 0.578;
+constexpr double rewrittenWeight = -0.571;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,
