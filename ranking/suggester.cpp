@@ -123,9 +123,9 @@ struct Suggester::QueryTerms
 {
     std::vector<int> ids;       // without repeats
     std::vector<float> weights; // of `ids`
-    QStringList texts;     // of `ids`, for marking
-    QSet<QString> unknown; // terms no phrase holds
-    float total = 0;       // every term's weight, the unknown ones' included
+    QStringList texts;          // of `ids`, for marking
+    QSet<QString> unknown;      // terms no phrase holds
+    float total = 0;            // every term's weight, the unknown ones' included
 };
 
 // An entry's best phrase over all rewrites, and the sum of its other phrases' scores.
@@ -235,10 +235,11 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said) 
     const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立"});
     const bool sells = says({u"販売", u"売", u"卸"});
     // Denied, as most of these are, they are gone from the answer (see dropDenials).
-    static constexpr std::array<QStringView, 10> noShopWords{u"店舗を持たず", u"店舗は持たず", u"店舗なし", u"店舗はなく",
-                                                             u"実店舗なし",   u"通信販売",     u"通販",     u"ネット販売",
-                                                             u"オンライン",   u"自社サイト"};
-    const bool noShop = std::any_of(noShopWords.begin(), noShopWords.end(), [said](QStringView w) { return said.contains(w); });
+    static constexpr std::array<QStringView, 10> noShopWords{
+        u"店舗を持たず", u"店舗は持たず", u"店舗なし",   u"店舗はなく", u"実店舗なし",
+        u"通信販売",     u"通販",         u"ネット販売", u"オンライン", u"自社サイト"};
+    const bool noShop =
+        std::any_of(noShopWords.begin(), noShopWords.end(), [said](QStringView w) { return said.contains(w); });
     const bool shop = !noShop && says({u"店で", u"店頭", u"店舗", u"売場", u"売り場", u"店内"});
     const bool wholesale = says({u"卸"});
     const bool hadMade = says({u"支給", u"作らせ", u"製造委託", u"委託して製造", u"委託生産"});
@@ -475,8 +476,7 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
                 // A word written with okurigana ("木こり", "作ってる", "運ぶ") is that word only where
                 // kana follow its ideograph as typed, not where it begins a compound ("木材", "作業",
                 // "運行").
-                if (word.key.size() == 1 && isKana(word.original.back()) &&
-                    !kanaFollows(original, query, p))
+                if (word.key.size() == 1 && isKana(word.original.back()) && !kanaFollows(original, query, p))
                     continue;
                 if (take(p, end, word))
                     break;

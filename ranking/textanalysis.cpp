@@ -406,9 +406,9 @@ QString dropDenials(QStringView text)
     };
     std::vector<bool> keep(static_cast<size_t>(text.size()), true);
     // "販売・製造はしない", "店舗は持たず", "窓口業務なし", "入院の設備はございません".
-    static const QStringList denials{u"しない"_s, u"ません"_s, u"せず"_s, u"ていない"_s, u"ておらず"_s, u"はない"_s,
-                                     u"はなく"_s, u"もない"_s, u"がない"_s, u"わない"_s, u"わず"_s,   u"たず"_s,
-                                     u"たない"_s, u"なし"_s};
+    static const QStringList denials{u"しない"_s, u"ません"_s, u"せず"_s,   u"ていない"_s, u"ておらず"_s,
+                                     u"はない"_s, u"はなく"_s, u"もない"_s, u"がない"_s,   u"わない"_s,
+                                     u"わず"_s,   u"たず"_s,   u"たない"_s, u"なし"_s};
     for (const QString &denial : denials) {
         for (qsizetype p = text.indexOf(denial); p > 0; p = text.indexOf(denial, p + denial.size())) {
             const qsizetype end = p + denial.size();
@@ -462,14 +462,16 @@ std::vector<Term> termsOf(const FoldedText &text, SingleCharacters singles)
                     while (wordEnd < count && katakana(starts[wordEnd]))
                         ++wordEnd;
                     if (wordEnd - k > 2)
-                        terms.push_back({text.text.sliced(starts[k], starts[wordEnd] - starts[k]), starts[k], starts[wordEnd]});
+                        terms.push_back(
+                            {text.text.sliced(starts[k], starts[wordEnd] - starts[k]), starts[k], starts[wordEnd]});
                     else
                         wordEnd = k; // a word of two is its one pair
                 }
                 if (count == 1 || singles == SingleCharacters::Always)
                     terms.push_back({text.text.sliced(starts[k], starts[k + 1] - starts[k]), starts[k], starts[k + 1]});
                 if (k + 1 < count)
-                    terms.push_back({text.text.sliced(starts[k], starts[k + 2] - starts[k]), starts[k], starts[k + 2], k + 1 < wordEnd});
+                    terms.push_back({text.text.sliced(starts[k], starts[k + 2] - starts[k]), starts[k], starts[k + 2],
+                                     k + 1 < wordEnd});
             }
             start = end;
         } else if (QChar::isLetterOrNumber(first)) {

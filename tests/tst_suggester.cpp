@@ -52,10 +52,8 @@ private Q_SLOTS:
     void explainsTheChoice();
     void ranksBuiltInContent_data();
     void ranksBuiltInContent();
-    void dropsCounterparties_data();
-    void dropsCounterparties();
-    void dropsDenials_data();
-    void dropsDenials();
+    void dropsWhatIsNotTheBusiness_data();
+    void dropsWhatIsNotTheBusiness();
     void favoursTheActivity_data();
     void favoursTheActivity();
     void readsOldForms_data();
@@ -215,46 +213,39 @@ void TestSuggester::ranksBuiltInContent_data()
     QTest::newRow("English name") << u"used motor vehicle store"_s << u"5912"_s;
 }
 
-void TestSuggester::dropsCounterparties_data()
+// The parts of an answer that are not the business: the parties it names (dropCounterparties) and
+// what it denies (dropDenials).
+void TestSuggester::dropsWhatIsNotTheBusiness_data()
 {
+    QTest::addColumn<bool>("denials");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("kept");
     QTest::newRow("made for, with its particle")
-        << u"当社は病院・診療所向けにＸ線装置を販売"_s << u"当社はＸ線装置を販売"_s;
-    QTest::newRow("made for, inside a phrase") << u"スマートフォン向けゲームアプリの開発"_s << u"ゲームアプリの開発"_s;
+        << false << u"当社は病院・診療所向けにＸ線装置を販売"_s << u"当社はＸ線装置を販売"_s;
+    QTest::newRow("made for, inside a phrase")
+        << false << u"スマートフォン向けゲームアプリの開発"_s << u"ゲームアプリの開発"_s;
     QTest::newRow("where it goes, の and や taken along")
-        << u"木材を地元の工務店様やプレカット工場へ卸売"_s << u"木材を卸売"_s;
-    QTest::newRow("where it comes from") << u"地元農家さんから仕入れた野菜"_s << u"仕入れた野菜"_s;
-    QTest::newRow("whom it sells to") << u"野菜を学校やスーパーに卸しています"_s << u"野菜を卸しています"_s;
-    QTest::newRow("に of anything else stays") << u"駅前に店を構える"_s << u"駅前に店を構える"_s;
-    QTest::newRow("から of anything else stays") << u"朝から営業する食堂"_s << u"朝から営業する食堂"_s;
-    QTest::newRow("へ inside a word stays") << u"たいへん古い旅館"_s << u"たいへん古い旅館"_s;
+        << false << u"木材を地元の工務店様やプレカット工場へ卸売"_s << u"木材を卸売"_s;
+    QTest::newRow("where it comes from") << false << u"地元農家さんから仕入れた野菜"_s << u"仕入れた野菜"_s;
+    QTest::newRow("whom it sells to") << false << u"野菜を学校やスーパーに卸しています"_s << u"野菜を卸しています"_s;
+    QTest::newRow("に of anything else stays") << false << u"駅前に店を構える"_s << u"駅前に店を構える"_s;
+    QTest::newRow("から of anything else stays") << false << u"朝から営業する食堂"_s << u"朝から営業する食堂"_s;
+    QTest::newRow("へ inside a word stays") << false << u"たいへん古い旅館"_s << u"たいへん古い旅館"_s;
+    QTest::newRow("up to the clause's が")
+        << true << u"部品の交換はするが販売・製造はしない"_s << u"部品の交換はするが"_s;
+    QTest::newRow("in brackets") << true << u"内科医院（入院施設なし）"_s << u"内科医院（）"_s;
+    QTest::newRow("polite, after a comma") << true << u"修理専門で、販売はしていません"_s << u"修理専門で、"_s;
+    QTest::newRow("no shop") << true << u"干物を作り、店は持たず通信販売"_s << u"干物を作り、通信販売"_s;
+    QTest::newRow("なし as a pear stays") << true << u"なし園"_s << u"なし園"_s;
+    QTest::newRow("nothing denied") << true << u"少ない人数で営業"_s << u"少ない人数で営業"_s;
 }
 
-void TestSuggester::dropsCounterparties()
+void TestSuggester::dropsWhatIsNotTheBusiness()
 {
+    QFETCH(bool, denials);
     QFETCH(QString, answer);
     QFETCH(QString, kept);
-    QCOMPARE(jsic::dropCounterparties(answer), kept);
-}
-
-void TestSuggester::dropsDenials_data()
-{
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("up to the clause's が") << u"部品の交換はするが販売・製造はしない"_s << u"部品の交換はするが"_s;
-    QTest::newRow("in brackets") << u"内科医院（入院施設なし）"_s << u"内科医院（）"_s;
-    QTest::newRow("polite, after a comma") << u"修理専門で、販売はしていません"_s << u"修理専門で、"_s;
-    QTest::newRow("no shop") << u"干物を作り、店は持たず通信販売"_s << u"干物を作り、通信販売"_s;
-    QTest::newRow("なし as a pear stays") << u"なし園"_s << u"なし園"_s;
-    QTest::newRow("nothing denied") << u"少ない人数で営業"_s << u"少ない人数で営業"_s;
-}
-
-void TestSuggester::dropsDenials()
-{
-    QFETCH(QString, answer);
-    QFETCH(QString, kept);
-    QCOMPARE(jsic::dropDenials(answer), kept);
+    QCOMPARE(denials ? jsic::dropDenials(answer) : jsic::dropCounterparties(answer), kept);
 }
 
 // What is done (工事, 運送) decides the division before what it is done to or with: both were once
@@ -273,9 +264,9 @@ void TestSuggester::favoursTheActivity_data()
     QTest::newRow("a maker's own wholesale: manufacturing") << u"アイスクリームの製造（卸売）"_s << u"E"_s;
     QTest::newRow("sold and repaired: retail") << u"時計・めがねの販売と時計の修理"_s << u"I"_s;
     // Own produce made into goods by the family: the farm's work.
-    QTest::newRow("own charcoal from own trees: forestry") << u"山林所有者。自分の山の雑木で木炭を焼いて販売"_s << u"A"_s;
-    QTest::newRow("repaired, selling denied: repair")
-        << u"農業機械の修理専門で、販売はしていません"_s << u"R"_s;
+    QTest::newRow("own charcoal from own trees: forestry")
+        << u"山林所有者。自分の山の雑木で木炭を焼いて販売"_s << u"A"_s;
+    QTest::newRow("repaired, selling denied: repair") << u"農業機械の修理専門で、販売はしていません"_s << u"R"_s;
 }
 
 void TestSuggester::favoursTheActivity()
@@ -370,9 +361,8 @@ void TestSuggester::findsOkuriganaWordsWhole()
     const jsic::Suggester suggester(jsic::builtInTable(), {woodcutter});
     const jsic::Suggestions result = suggester.suggest(query, 5);
     const bool viaVocabulary =
-        std::any_of(result.candidates.begin(), result.candidates.end(), [](const jsic::Candidate &c) {
-            return c.evidence.field == jsic::EvidenceField::Vocabulary;
-        });
+        std::any_of(result.candidates.begin(), result.candidates.end(),
+                    [](const jsic::Candidate &c) { return c.evidence.field == jsic::EvidenceField::Vocabulary; });
     QCOMPARE(viaVocabulary, found);
 }
 

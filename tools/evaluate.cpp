@@ -488,12 +488,13 @@ void printChecks(QTextStream &out, const QString &name, const std::vector<Query>
         const auto majorGroupOfFirst = [&] {
             return suggestions.candidates.empty()
                        ? QString()
-                       : table.code(table.ancestor(suggestions.candidates.front().entry, jsic::MajorGroupLevel)).toString();
+                       : table.code(table.ancestor(suggestions.candidates.front().entry, jsic::MajorGroupLevel))
+                             .toString();
         };
         const bool majorGroup = check.codes.size() == 1 && check.codes.front().size() == 2;
         const bool kept = check.codes == QStringList{u"-"_s} ? !automatic
-                          : majorGroup                      ? check.codes.front() == majorGroupOfFirst()
-                                                            : check.codes.contains(first) && !automatic;
+                          : majorGroup                       ? check.codes.front() == majorGroupOfFirst()
+                                                             : check.codes.contains(first) && !automatic;
         kinds[check.kind].add(kept ? 0 : -1);
         if (!kept)
             failed.append(
