@@ -30,11 +30,22 @@ std::vector<VocabularyEntry> builtInVocabularyWithReadings()
     return entries;
 }
 
+QStringList builtInWordList()
+{
+    QStringList words;
+    for (QStringView line : builtInWords().tokenize(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            words.append(line.toString());
+    }
+    return words;
+}
+
 } // namespace
 
 const Suggester &builtInSuggester()
 {
-    static const Suggester suggester(builtInTable(), builtInVocabularyWithReadings(), builtInKanjiVariants());
+    static const Suggester suggester(builtInTable(), builtInVocabularyWithReadings(), builtInKanjiVariants(),
+                                     builtInWordList());
     return suggester;
 }
 

@@ -43,9 +43,16 @@ constexpr float unknownTermShare = 0.5f;
 // tuned on (0.4 to 0.6 alike, 1 and 0.25 worse).
 constexpr float katakanaPairShare = 0.5f;
 
-float termShare(const Term &term)
+// A pair of ideographs that straddles two words of the text ("類小" of "酒類小売") weighs this share,
+// and an ideograph that stands between two words as a word of its own ("靴" of "婦人靴") is a term
+// of this share. Chosen on the part of the survey set tuned on, together: 0.5 to 0.8 and 0.3 to 0.7
+// alike; either alone gained little.
+constexpr float straddlingPairShare = 0.7f;
+constexpr float wordOfOneShare = 0.5f;
+
+bool isIdeograph(QChar c)
 {
-    return term.inKatakanaWord ? katakanaPairShare : 1.0f;
+    return c.script() == QChar::Script_Han;
 }
 // A residual item's name and English name weigh this share.
 constexpr float residualNameFactor = 0.95f;
@@ -87,6 +94,24 @@ constexpr float ruledActivityFactor = 1.6f;
 constexpr int leastActivityNames = 3;
 
 } // namespace
+
+// Where the runs of ideographs of a folded text split into the words of the text: `edges[i]` where
+// a word begins or ends before the i-th character, and the characters that stand alone between
+// words in a longer run.
+struct Suggester::Split
+{
+    std::vector<bool> edges;
+    std::vector<qsizetype> alone;
+
+    float shareOf(const Term &term) const
+    {
+        if (term.inKatakanaWord)
+            return katakanaPairShare;
+        if (term.end - term.begin == 2 && edges[static_cast<size_t>(term.begin + 1)])
+            return straddlingPairShare;
+        return 1.0f;
+    }
+};
 
 struct Suggester::Phrase
 {
@@ -141,9 +166,10 @@ struct Suggester::Best
 };
 
 Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary,
-                     const std::vector<std::pair<char16_t, char16_t>> &variants)
+                     const std::vector<std::pair<char16_t, char16_t>> &variants, const QStringList &words)
     : m_table(table)
 {
+    readWords(words);
     index(vocabulary.data(), vocabulary.size());
     readVariants(variants);
     learnActivities();
@@ -308,8 +334,9 @@ int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float 
     // How much of the phrase a query covers is counted over the terms a query of the same words
     // would have: the single characters of a longer run are there to be found, not to be covered.
     std::vector<std::pair<int, float>> &own = m_ownTerms.emplace_back();
+    const Split split = splitWords(folded.text);
     for (const Term &term : termsOf(folded))
-        own.emplace_back(termId(term.text), termShare(term));
+        own.emplace_back(termId(term.text), split.shareOf(term));
     std::sort(own.begin(), own.end());
     own.erase(std::unique(own.begin(), own.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
               own.end());
@@ -560,9 +587,67 @@ Suggester::Analysis Suggester::analyse(QStringView text) const
     return analysis;
 }
 
+void Suggester::readWords(const QStringList &words)
+{
+    for (const QString &word : words) {
+        QString folded = foldForMatching(word, TradeSuffixes::Keep).text;
+        if (folded.size() >= 2 && std::all_of(folded.begin(), folded.end(), isIdeograph)) {
+            m_longestWord = std::max(m_longestWord, folded.size());
+            m_words.push_back(std::move(folded));
+        }
+    }
+    std::sort(m_words.begin(), m_words.end());
+    m_words.erase(std::unique(m_words.begin(), m_words.end()), m_words.end());
+}
+
+// Each run of ideographs split from its start, the longest word first, a character that begins
+// none a word of one.
+Suggester::Split Suggester::splitWords(const QString &text) const
+{
+    Split split;
+    split.edges.assign(static_cast<size_t>(text.size() + 1), false);
+    if (m_words.empty())
+        return split;
+    const auto ideograph = [&text](qsizetype i) { return i >= 0 && i < text.size() && isIdeograph(text[i]); };
+    const auto isWord = [this](QStringView candidate) {
+        const auto found = std::lower_bound(m_words.begin(), m_words.end(), candidate,
+                                            [](const QString &word, QStringView c) { return QStringView(word) < c; });
+        return found != m_words.end() && QStringView(*found) == candidate;
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        if (!ideograph(i)) {
+            ++i;
+            continue;
+        }
+        qsizetype runEnd = i;
+        while (ideograph(runEnd))
+            ++runEnd;
+        while (i < runEnd) {
+            qsizetype length = std::min(m_longestWord, runEnd - i);
+            while (length >= 2 && !isWord(QStringView(text).sliced(i, length)))
+                --length;
+            if (length < 2) {
+                ++i;
+                continue;
+            }
+            split.edges[static_cast<size_t>(i)] = true;
+            split.edges[static_cast<size_t>(i + length)] = true;
+            i += length;
+        }
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool begins = !ideograph(i - 1) || split.edges[static_cast<size_t>(i)];
+        const bool ends = !ideograph(i + 1) || split.edges[static_cast<size_t>(i + 1)];
+        if (ideograph(i) && begins && ends && (ideograph(i - 1) || ideograph(i + 1)))
+            split.alone.push_back(i);
+    }
+    return split;
+}
+
 Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
 {
     QueryTerms terms;
+    const Split split = splitWords(rewrite.folded.text);
     for (const Term &term : termsOf(rewrite.folded)) {
         const auto id = m_termIds.constFind(term.text);
         if (id == m_termIds.constEnd()) {
@@ -576,10 +661,21 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         }
         if (std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
-        const float weight = termShare(term) * m_idf[static_cast<size_t>(*id)];
+        const float weight = split.shareOf(term) * m_idf[static_cast<size_t>(*id)];
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
         terms.texts.append(term.text);
+        terms.total += weight;
+    }
+    for (qsizetype i : split.alone) {
+        const QString single = rewrite.folded.text.sliced(i, 1);
+        const auto id = m_termIds.constFind(single);
+        if (id == m_termIds.constEnd() || std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
+            continue;
+        const float weight = wordOfOneShare * m_idf[static_cast<size_t>(*id)];
+        terms.ids.push_back(*id);
+        terms.weights.push_back(weight);
+        terms.texts.append(single);
         terms.total += weight;
     }
     return terms;

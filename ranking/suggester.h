@@ -100,9 +100,13 @@ public:
     // Views `table`, which must outlive the suggester. `variants` are pairs of ideographs (a form,
     // the form it stands for: 齒 and 歯, 賣 and 売), the first that stands for a form the indexed
     // text writes taken for each form it never writes, so that an answer in old or other forms
-    // ("齒科醫院") is read in the classification's ("歯科医院").
+    // ("齒科醫院") is read in the classification's ("歯科医院"). `words` are the words of the
+    // classification's text as a dictionary splits them ("酒類", "小売"): an answer's run of
+    // ideographs is split into them, longest first, so that a pair of characters that straddles two
+    // of them ("酒類小売" -> "類小") weighs less and a character that stands between them
+    // ("婦人靴" -> "靴") is a term of its own.
     Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary,
-              const std::vector<std::pair<char16_t, char16_t>> &variants = {});
+              const std::vector<std::pair<char16_t, char16_t>> &variants = {}, const QStringList &words = {});
     ~Suggester();
     Suggester(const Suggester &) = delete;
     Suggester &operator=(const Suggester &) = delete;
@@ -201,6 +205,13 @@ private:
     Favoured activitiesOf(const Analysis &analysis) const;
     std::vector<int> ruledActivity(QStringView answer, QStringView said) const;
     std::vector<Activity> m_activities;
+    // The words of the classification's text, folded, of two ideographs or more, sorted; and where
+    // a text's runs of ideographs split into them.
+    void readWords(const QStringList &words);
+    struct Split;
+    Split splitWords(const QString &text) const;
+    std::vector<QString> m_words;
+    qsizetype m_longestWord = 0;
     std::vector<int> m_ownProduce; // the major groups that take the making from their own produce
     void readVariants(const std::vector<std::pair<char16_t, char16_t>> &variants);
     QHash<char16_t, char16_t> m_variants;     // a form the indexed text never writes -> one it writes

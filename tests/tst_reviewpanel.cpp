@@ -102,6 +102,9 @@ void TestReviewPanel::showsRecordWithCandidates()
     const jsic::ClassificationTable &table = jsic::builtInTable();
     for (int row = 0; row < std::min(5, m_candidates->rowCount()); ++row) {
         QCOMPARE(m_candidates->item(row, 0)->text(), QString::number(row + 1));
+        if (m_candidates->item(row, 4)->text() == u"符号化の結果"_s)
+            break; // the file's own candidates that the ranking no longer lists follow its own
+
         const int entry = table.entryOfCode(m_candidates->item(row, 1)->text());
         QVERIFY(entry >= 0 && table.level(entry) == jsic::IndustryLevel);
         QVERIFY(QStringList({u"確実"_s, u"有力"_s, u"低い"_s}).contains(m_candidates->item(row, 3)->text()));

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void folds();
     void makesTerms_data();
     void makesTerms();
+    void splitsIntoWords();
     void marksMatchedWords();
     void followsTheRules_data();
     void followsTheRules();
@@ -133,6 +134,22 @@ void TestSuggester::makesTerms()
     for (const jsic::Term &term : jsic::termsOf(jsic::foldForMatching(text)))
         made.append(term.text);
     QCOMPARE(made, terms);
+}
+
+// Given the words of the text, a character between two of them is a term of its own ("靴" of
+// "婦人靴"), one inside a word is not; without them, a run makes its pairs only.
+void TestSuggester::splitsIntoWords()
+{
+    const jsic::ClassificationTable &table = jsic::builtInTable();
+    const jsic::Suggester split(table, {}, {}, {u"婦人"_s, u"紳士"_s});
+    const jsic::Suggester unsplit(table, {});
+    const auto terms = [](const jsic::Suggester &suggester, const QString &query) {
+        const jsic::Suggestions found = suggester.suggest(query, 5);
+        return found.candidates.empty() ? QStringList() : found.candidates.front().terms;
+    };
+    QVERIFY(terms(split, u"婦人靴"_s).contains(u"靴"_s));
+    QVERIFY(!terms(unsplit, u"婦人靴"_s).contains(u"靴"_s));
+    QVERIFY(!terms(split, u"婦人服"_s).contains(u"婦"_s));
 }
 
 void TestSuggester::marksMatchedWords()
