@@ -392,17 +392,23 @@ QString dropCounterparties(QStringView text)
 
 QString dropDenials(QStringView text)
 {
-    // Where a clause begins: after a mark, a space, or the が that joins two clauses ("交換はする
-    // が", "作っているが").
-    const auto clauseStart = [&text](qsizetype end) {
-        static constexpr QStringView boundaries = u"、。，．,.!?！？「」『』（）()[]　 \t\n";
+    // Where a clause begins and ends: at a mark, a space, or the が that joins two clauses ("交換は
+    // するが", "作っているが").
+    static constexpr QStringView boundaries = u"、。，．,.!?！？「」『』（）()[]　 \t\n";
+    const auto joins = [&text](qsizetype ga) {
+        return text[ga] == u'が' && ga > 0 && QStringView(u"るただす").contains(text[ga - 1]);
+    };
+    const auto clauseStart = [&](qsizetype end) {
         qsizetype start = end;
-        while (start > 0 && !boundaries.contains(text[start - 1])) {
-            if (text[start - 1] == u'が' && start > 1 && QStringView(u"るただす").contains(text[start - 2]))
-                break;
+        while (start > 0 && !boundaries.contains(text[start - 1]) && !joins(start - 1))
             --start;
-        }
         return start;
+    };
+    const auto clauseEnd = [&](qsizetype start) {
+        qsizetype end = start;
+        while (end < text.size() && !boundaries.contains(text[end]) && !joins(end))
+            ++end;
+        return end < text.size() && joins(end) ? end + 1 : end;
     };
     std::vector<bool> keep(static_cast<size_t>(text.size()), true);
     // "販売・製造はしない", "店舗は持たず", "窓口業務なし", "入院の設備はございません".
@@ -417,6 +423,12 @@ QString dropDenials(QStringView text)
                 continue;
             std::fill(keep.begin() + clauseStart(p), keep.begin() + end, false);
         }
+    }
+    // What it does only a little of: "自分の田んぼも少し作っているが", "肉も少しは売っています".
+    static const QStringList minor{u"少し"_s, u"わずか"_s, u"副業"_s};
+    for (const QString &word : minor) {
+        for (qsizetype p = text.indexOf(word); p >= 0; p = text.indexOf(word, p + word.size()))
+            std::fill(keep.begin() + clauseStart(p), keep.begin() + clauseEnd(p + word.size()), false);
     }
     QString kept;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -254,6 +254,10 @@ void TestSuggester::dropsWhatIsNotTheBusiness_data()
     QTest::newRow("polite, after a comma") << true << u"修理専門で、販売はしていません"_s << u"修理専門で、"_s;
     QTest::newRow("no shop") << true << u"干物を作り、店は持たず通信販売"_s << u"干物を作り、通信販売"_s;
     QTest::newRow("なし as a pear stays") << true << u"なし園"_s << u"なし園"_s;
+    QTest::newRow("done a little, to its が")
+        << true << u"田んぼも少し作っているが、田植えの受託"_s << u"、田植えの受託"_s;
+    QTest::newRow("done a little, to its mark")
+        << true << u"鹿を捕まえ、肉も少しは売っています（主は捕獲）"_s << u"鹿を捕まえ、（主は捕獲）"_s;
     QTest::newRow("nothing denied") << true << u"少ない人数で営業"_s << u"少ない人数で営業"_s;
 }
 
