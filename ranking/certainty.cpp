@@ -19,20 +19,20 @@ namespace {
 // that have a candidate (654), with a small penalty on the squares of the weights (1) so that a
 // term that helps little stays near 0. The field's terms weigh against name and ○ example; an
 // explanation's phrase weighs less in the score (0.55), so its own term gives that back.
-constexpr double intercept = -0.931;
-constexpr double leadWeight = 1.616;
-constexpr double relativeLeadWeight = 0.850;
-constexpr double scoreWeight = 1.465;
-constexpr double queryCoveredWeight = -0.474;
-constexpr double phraseCoveredWeight = 1.290;
-constexpr double fragmentWeight = -0.998;
-constexpr double textCoveredWeight = 0.074;
-constexpr double gapWeight = -0.195;
-constexpr double matchedWeightWeight = 0.556;
-constexpr double explanationWeight = 1.703;
-constexpr double exclusionWeight = 1.072;
-constexpr double vocabularyWeight = 0.593;
-constexpr double rewrittenWeight = -0.660;
+constexpr double intercept = -0.964;
+constexpr double leadWeight = 1.617;
+constexpr double relativeLeadWeight = 0.884;
+constexpr double scoreWeight = 1.496;
+constexpr double queryCoveredWeight = -0.481;
+constexpr double phraseCoveredWeight = 1.254;
+constexpr double fragmentWeight = -0.975;
+constexpr double textCoveredWeight = 0.058;
+constexpr double gapWeight = -0.152;
+constexpr double matchedWeightWeight = 0.559;
+constexpr double explanationWeight = 1.717;
+constexpr double exclusionWeight = 1.055;
+constexpr double vocabularyWeight = 0.603;
+constexpr double rewrittenWeight = -0.655;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,
