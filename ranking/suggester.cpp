@@ -72,11 +72,13 @@ bool standsBeside(QChar c)
     return !isKana(c) || particles.contains(c);
 }
 
-// Whether kana follow the folded character at `at` in the text as typed.
+// Whether kana follow the folded character at `at` in the text as typed, other than a particle
+// (the ideograph of "庭木の手入れ" is a word of its own).
 bool kanaFollows(QStringView original, const FoldedText &folded, qsizetype at)
 {
+    static constexpr QStringView particles = u"のをにでがはともへや";
     const qsizetype next = folded.originOf(at) + 1;
-    return next < original.size() && isKana(original[next]);
+    return next < original.size() && isKana(original[next]) && !particles.contains(original[next]);
 }
 
 // Katakana, full-width or half-width, as typed.
@@ -502,7 +504,7 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
                     continue;
                 // A word written with okurigana ("木こり", "作ってる", "運ぶ") is that word only where
                 // kana follow its ideograph as typed, not where it begins a compound ("木材", "作業",
-                // "運行").
+                // "運行") or stands before a particle ("庭木の").
                 if (word.key.size() == 1 && isKana(word.original.back()) && !kanaFollows(original, query, p))
                     continue;
                 if (take(p, end, word))

@@ -370,6 +370,7 @@ void TestSuggester::findsOkuriganaWordsWhole_data()
     QTest::addColumn<bool>("found");
     QTest::newRow("with its okurigana") << u"木こりをしています"_s << true;
     QTest::newRow("beginning a compound") << u"木炭製造"_s << false;
+    QTest::newRow("before a particle") << u"庭木の手入れ"_s << false;
 }
 
 void TestSuggester::findsOkuriganaWordsWhole()
