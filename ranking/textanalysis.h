@@ -48,7 +48,8 @@ FoldedText dropTradeSuffixes(const FoldedText &text);
 QString dropCounterparties(QStringView text);
 
 // An answer without what it says the business does not do or have, each clause up to its denial,
-// and without the clauses of what it does only a little of (少し, わずか, 副業):
+// and without the clauses of what is done elsewhere (は本社, は他県の工場) or only a little (少し,
+// わずか, 副業):
 //   "部品の交換はするが販売・製造はしない" -> "部品の交換はするが"
 //   "内科医院（入院施設なし）" -> "内科医院（）"
 //   "田んぼも少し作っているが、田植えの作業受託" -> "、田植えの作業受託"

@@ -102,8 +102,9 @@ void TestBusinessSearch::init()
     m_list = m_form->findChild<QTableWidget *>(u"CandidateList"_s);
     QVERIFY(m_box && m_list);
     QVERIFY(m_list->isHidden());
-    // The window starts building the index once it is up.
-    QTRY_VERIFY(m_form->suggesterIndex()->isReady());
+    // The window starts building the index once it is up; a quarter of a second here, seconds
+    // under the sanitizers.
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->suggesterIndex()->isReady(), 60000);
 }
 
 void TestBusinessSearch::cleanup()

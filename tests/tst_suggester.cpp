@@ -258,6 +258,8 @@ void TestSuggester::dropsWhatIsNotTheBusiness_data()
         << true << u"田んぼも少し作っているが、田植えの受託"_s << u"、田植えの受託"_s;
     QTest::newRow("done a little, to its mark")
         << true << u"鹿を捕まえ、肉も少しは売っています（主は捕獲）"_s << u"鹿を捕まえ、（主は捕獲）"_s;
+    QTest::newRow("done elsewhere") << true << u"工業薬品の販売営業のみで、製造は他県の工場"_s
+                                    << u"工業薬品の販売営業のみで、"_s;
     QTest::newRow("nothing denied") << true << u"少ない人数で営業"_s << u"少ない人数で営業"_s;
 }
 
