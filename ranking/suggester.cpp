@@ -49,11 +49,6 @@ constexpr float katakanaPairShare = 0.5f;
 // alike; either alone gained little.
 constexpr float straddlingPairShare = 0.7f;
 constexpr float wordOfOneShare = 0.5f;
-
-bool isIdeograph(QChar c)
-{
-    return c.script() == QChar::Script_Han;
-}
 // A residual item's name and English name weigh this share.
 constexpr float residualNameFactor = 0.95f;
 // The names of an industry's group and major group add this share of their scores.
@@ -70,6 +65,11 @@ bool standsBeside(QChar c)
 {
     static constexpr QStringView particles = u"はがをにでとものへやかねよださ";
     return !isKana(c) || particles.contains(c);
+}
+
+bool isIdeograph(QChar c)
+{
+    return c.script() == QChar::Script_Han;
 }
 
 // Whether kana follow the folded character at `at` in the text as typed, other than a particle

@@ -368,10 +368,10 @@ QString dropCounterparties(QStringView text)
             drop(phraseStart(p), p + 1);
     }
     // Whom it sells to: "スーパーに卸しています", "茶商に販売", "個人客に直送".
-    for (qsizetype p = text.indexOf(u'に'); p > 0; p = text.indexOf(u'に', p + 1)) {
+    for (qsizetype p = text.indexOf(u'に'); p >= 0; p = text.indexOf(u'に', p + 1)) {
         static const QStringList sold{u"卸"_s, u"販売"_s, u"売"_s, u"納"_s, u"出荷"_s, u"直送"_s, u"供給"_s};
         const QStringView after = text.sliced(p + 1);
-        if (!isHiragana(text[p - 1].unicode()) &&
+        if (p > 0 && !isHiragana(text[p - 1].unicode()) &&
             std::any_of(sold.begin(), sold.end(), [&](const QString &verb) { return after.startsWith(verb); }))
             drop(phraseStart(p), p + 1);
     }
@@ -416,10 +416,10 @@ QString dropDenials(QStringView text)
                                      u"はない"_s, u"はなく"_s, u"もない"_s, u"がない"_s,   u"わない"_s,
                                      u"わず"_s,   u"たず"_s,   u"たない"_s, u"なし"_s};
     for (const QString &denial : denials) {
-        for (qsizetype p = text.indexOf(denial); p > 0; p = text.indexOf(denial, p + denial.size())) {
+        for (qsizetype p = text.indexOf(denial); p >= 0; p = text.indexOf(denial, p + denial.size())) {
             const qsizetype end = p + denial.size();
-            // なし as a word of its own, not a pear ("なし園").
-            if (denial == u"なし" && end < text.size() && isWordCharacter(text[end].unicode()))
+            // A denial of something said before it; なし as a word of its own, not a pear ("なし園").
+            if (p == 0 || (denial == u"なし" && end < text.size() && isWordCharacter(text[end].unicode())))
                 continue;
             std::fill(keep.begin() + clauseStart(p), keep.begin() + end, false);
         }
@@ -428,7 +428,7 @@ QString dropDenials(QStringView text)
     static const QStringList elsewhere{u"は本社"_s,   u"は他県"_s, u"は他社"_s, u"は別の"_s,
                                        u"は親会社"_s, u"は隣"_s,   u"は外注"_s};
     for (const QString &word : elsewhere) {
-        for (qsizetype p = text.indexOf(word); p > 0; p = text.indexOf(word, p + word.size()))
+        for (qsizetype p = text.indexOf(word); p >= 0; p = text.indexOf(word, p + word.size()))
             std::fill(keep.begin() + clauseStart(p), keep.begin() + clauseEnd(p + word.size()), false);
     }
     // What it does only a little of: "自分の田んぼも少し作っているが", "肉も少しは売っています".
