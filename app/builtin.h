@@ -1,10 +1,10 @@
 #pragma once
 
 // The content, the previous revision's list, the vocabulary, the readings and the words of the
-// text (MeCab's, at build time) and the variants of ideographs (from Unicode's Unihan database) as the build compiles
-// them in, and
-// the objects made of them once, on first use (thread-safe). Only main, the tests, the tools and
-// the benchmarks use these; the libraries take the objects they are given.
+// text (MeCab's, at build time) and the variants of ideographs (from Unicode's Unihan database) as
+// the build compiles them in, and the objects made of them once, on first use (thread-safe). Only
+// main, the tests, the tools and the benchmarks use these; the libraries take the objects they are
+// given.
 
 #include "classificationtable.h"
 #include "previousrevision.h"
@@ -28,8 +28,8 @@ std::vector<std::pair<char16_t, char16_t>> builtInKanjiVariants();
 
 const ClassificationTable &builtInTable();
 const PreviousRevision &builtInPreviousRevision();
-// The ranking over the built-in table, vocabulary, readings, words and variants: its index takes a moment to build (see
-// SuggesterIndex for building it beside the window).
+// The ranking over the built-in table, vocabulary, readings, words and variants: its index takes a
+// moment to build (see SuggesterIndex for building it beside the window).
 const Suggester &builtInSuggester();
 
 } // namespace jsic
