@@ -43,10 +43,10 @@ constexpr float unknownTermShare = 0.5f;
 // tuned on (0.4 to 0.6 alike, 1 and 0.25 worse).
 constexpr float katakanaPairShare = 0.5f;
 
-// A pair of ideographs that straddles two words of the text ("類小" of "酒類小売") weighs this share,
-// and an ideograph that stands between two words as a word of its own ("靴" of "婦人靴") is a term
-// of this share. Chosen on the part of the survey set tuned on, together: 0.5 to 0.8 and 0.3 to 0.7
-// alike; either alone gained little.
+// A pair of characters that straddles the edge of a word of the text ("類小" of "酒類小売", "品め"
+// of "部品メーカー") weighs this share, and an ideograph that stands between two words as a word of
+// its own ("靴" of "婦人靴") is a term of this share. Chosen on the part of the survey set tuned
+// on, together: 0.5 to 0.8 and 0.3 to 0.7 alike; either alone gained little.
 constexpr float straddlingPairShare = 0.7f;
 constexpr float wordOfOneShare = 0.5f;
 // A residual item's name and English name weigh this share.

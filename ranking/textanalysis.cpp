@@ -424,16 +424,11 @@ QString dropDenials(QStringView text)
             std::fill(keep.begin() + clauseStart(p), keep.begin() + end, false);
         }
     }
-    // What is done elsewhere: "販売は本社", "製造は他県の工場", "工場は別の所在地にあり".
-    static const QStringList elsewhere{u"は本社"_s,   u"は他県"_s, u"は他社"_s, u"は別の"_s,
-                                       u"は親会社"_s, u"は隣"_s,   u"は外注"_s};
-    for (const QString &word : elsewhere) {
-        for (qsizetype p = text.indexOf(word); p >= 0; p = text.indexOf(word, p + word.size()))
-            std::fill(keep.begin() + clauseStart(p), keep.begin() + clauseEnd(p + word.size()), false);
-    }
-    // What it does only a little of: "自分の田んぼも少し作っているが", "肉も少しは売っています".
-    static const QStringList minor{u"少し"_s, u"わずか"_s, u"副業"_s};
-    for (const QString &word : minor) {
+    // The whole clause of what is done elsewhere ("販売は本社", "製造は他県の工場", "工場は別の所在地
+    // にあり") or only a little ("自分の田んぼも少し作っているが", "肉も少しは売っています").
+    static const QStringList asides{u"は本社"_s, u"は他県"_s, u"は他社"_s, u"は別の"_s, u"は親会社"_s,
+                                    u"は隣"_s,   u"は外注"_s, u"少し"_s,   u"わずか"_s, u"副業"_s};
+    for (const QString &word : asides) {
         for (qsizetype p = text.indexOf(word); p >= 0; p = text.indexOf(word, p + word.size()))
             std::fill(keep.begin() + clauseStart(p), keep.begin() + clauseEnd(p + word.size()), false);
     }

@@ -303,8 +303,6 @@ void TestSuggester::favoursTheActivity()
     QCOMPARE(table.code(table.ancestor(first, jsic::DivisionLevel)), division);
 }
 
-// A vocabulary word of one kana once folded ("バー" is "ば") is found only standing in katakana of
-// its own: once it was found in any ば.
 // Old forms of ideographs, which the classification never writes, read as the forms it writes
 // (Unicode's Unihan variants, the official Japanese ones first).
 void TestSuggester::readsOldForms_data()
@@ -348,6 +346,8 @@ void TestSuggester::readsKana()
     QCOMPARE(firstCode(jsic::builtInSuggester(), query) == code, first);
 }
 
+// A vocabulary word of one kana once folded ("バー" is "ば") is found only standing in katakana of
+// its own: once it was found in any ば.
 void TestSuggester::keepsOneKanaWordsWhole_data()
 {
     QTest::addColumn<QString>("query");
