@@ -90,8 +90,10 @@ bool isKatakana(QChar c)
 // An industry whose major group does what the answer says it does (see Suggester::Activity).
 // Chosen on the part of the survey set tuned on: 1.15 to 1.4 give the same within a point.
 constexpr float activityFactor = 1.25f;
-// ... where the classification's general rules settle what it does (see Suggester::ruledActivity).
-constexpr float ruledActivityFactor = 1.6f;
+// ... where the classification's general rules settle what it does (see Suggester::ruledActivity):
+// the rule decides the division wherever the thing dealt in is found in it. Chosen on the part of
+// the survey set tuned on: 1.6 to 2.5 each lost one or two answers more, 3 to 5 gave the same.
+constexpr float ruledActivityFactor = 3.0f;
 // A word ends names of at least this many industries, groups and major groups to be an activity.
 constexpr int leastActivityNames = 3;
 
@@ -138,6 +140,7 @@ struct Suggester::Rewrite
 // the vocabulary's words found in it, and its rewrites, the query as typed first.
 struct Suggester::Analysis
 {
+    QStringView typed; // the query's first MaxQueryLength characters, as typed
     QString said; // the query without the parties it names (see dropCounterparties)
     QString text; // ... and without what it denies (see dropDenials), in the forms of the indexed text
     FoldedText folded;
@@ -255,8 +258,9 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
 // makes and repairs them a maker; repairs alone are a repair trade's. Its own crops or catch made
 // into goods on the farm are the farm's. The major groups of that one activity, or none where the
 // answer is not such a case.
-std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said) const
+std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, QStringView typed) const
 {
+    static constexpr QStringView personsOrderWords[]{u"個人", u"お客様の注文", u"お客さんの注文", u"オーダー"};
     const auto says = [answer](std::initializer_list<QStringView> words) {
         return std::any_of(words.begin(), words.end(), [answer](QStringView w) { return answer.contains(w); });
     };
@@ -278,14 +282,22 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said) 
     const bool staffed = says({u"専従", u"専属", u"従業員"});
     if (ownProduce && (makes || sells) && !staffed)
         return m_ownProduce;
-    const bool repairs = says({u"修理", u"修繕"});
-    const QStringView activity = hadMade && sells           ? u"卸売"
-                                 : makes && wholesale       ? u"製造"
-                                 : makes && sells && noShop ? u"製造"
-                                 : makes && sells && shop   ? u"小売"
-                                 : sells && repairs         ? (wholesale ? u"卸売" : u"小売")
-                                 : makes && repairs         ? u"製造"
-                                                            : QStringView();
+    const bool repairs = says({u"修理", u"修繕", u"整備"});
+    // Fitting what one sells goes with the sale, as repairing it does.
+    const bool fits = says({u"取付", u"取り付", u"据付", u"据え付"});
+    // Made to a person's own order, as clothes, furniture, fittings and glasses are: retail.
+    // Those it is made for are gone from the answer (see dropCounterparties), so they are looked
+    // for in the words as typed ("個人住宅向けに").
+    const bool personsOrder = std::any_of(std::begin(personsOrderWords), std::end(personsOrderWords),
+                                          [typed](QStringView w) { return typed.contains(w); });
+    const QStringView activity = hadMade && sells             ? u"卸売"
+                                 : makes && wholesale         ? u"製造"
+                                 : makes && sells && noShop   ? u"製造"
+                                 : makes && sells && shop     ? u"小売"
+                                 : makes && personsOrder      ? u"小売"
+                                 : sells && (repairs || fits) ? (wholesale ? u"卸売" : u"小売")
+                                 : makes && repairs           ? u"製造"
+                                                              : QStringView();
     for (const Activity &a : m_activities) {
         if (!activity.isEmpty() && a.word == activity)
             return a.majorGroups;
@@ -295,7 +307,7 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said) 
 
 Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
 {
-    if (std::vector<int> ruled = ruledActivity(analysis.text, analysis.said); !ruled.empty())
+    if (std::vector<int> ruled = ruledActivity(analysis.text, analysis.said, analysis.typed); !ruled.empty())
         return {std::move(ruled), ruledActivityFactor};
     Favoured favoured{{}, activityFactor};
     for (const Activity &activity : m_activities) {
@@ -576,7 +588,8 @@ std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const Fo
 Suggester::Analysis Suggester::analyse(QStringView text) const
 {
     Analysis analysis;
-    analysis.said = dropCounterparties(text.first(std::min(text.size(), MaxQueryLength)));
+    analysis.typed = text.first(std::min(text.size(), MaxQueryLength));
+    analysis.said = dropCounterparties(analysis.typed);
     analysis.text = dropDenials(analysis.said);
     for (QChar &c : analysis.text) {
         if (const auto variant = m_variants.constFind(c.unicode()); variant != m_variants.cend())

@@ -203,7 +203,7 @@ private:
         float factor = 1; // on the scores of their industries
     };
     Favoured activitiesOf(const Analysis &analysis) const;
-    std::vector<int> ruledActivity(QStringView answer, QStringView said) const;
+    std::vector<int> ruledActivity(QStringView answer, QStringView said, QStringView typed) const;
     std::vector<Activity> m_activities;
     // The words of the classification's text, folded, of two ideographs or more, sorted; and where
     // a text's runs of ideographs split into them.

@@ -286,6 +286,10 @@ void TestSuggester::favoursTheActivity_data()
     // repair.
     QTest::newRow("a maker's own wholesale: manufacturing") << u"アイスクリームの製造（卸売）"_s << u"E"_s;
     QTest::newRow("sold and repaired: retail") << u"時計・めがねの販売と時計の修理"_s << u"I"_s;
+    QTest::newRow("sold and fitted: retail") << u"給湯器の販売と取り付け"_s << u"I"_s;
+    // Made to a person's order: retail, the person found even where named as the customer.
+    QTest::newRow("made to a person's order: retail") << u"個人の注文で木製の建具を製作しています"_s << u"I"_s;
+    QTest::newRow("made for persons: retail") << u"個人向けに家具を製作"_s << u"I"_s;
     // Own produce made into goods by the family: the farm's work.
     QTest::newRow("own charcoal from own trees: forestry")
         << u"山林所有者。自分の山の雑木で木炭を焼いて販売"_s << u"A"_s;
