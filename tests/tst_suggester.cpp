@@ -336,6 +336,7 @@ void TestSuggester::readsKana_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("first");
     QTest::newRow("a noun of the classification") << u"ほいくえん"_s << u"8531"_s << true;
+    QTest::newRow("two nouns of the classification read as one") << u"しかいいん"_s << u"8331"_s << true;
     QTest::newRow("a word of the vocabulary") << u"とこや"_s << u"7821"_s << true;
     QTest::newRow("with the trade's や") << u"さかなや"_s << u"5841"_s << true;
     QTest::newRow("beside particles") << u"うちはほいくえんで働いています"_s << u"8531"_s << true;

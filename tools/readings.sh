@@ -6,9 +6,10 @@
 #
 # Japanese word analysis by MeCab with the IPA dictionary (Debian's mecab and mecab-ipadic-utf8),
 # at build time only: the program carries its results, not MeCab.
-# - Each noun of the classification's names and ○ examples written with an ideograph, read three
-#   kana or more, and not a run of kana that the classification writes itself, gives "reading<TAB>noun[,another noun of the same reading]" (びょういん ->
-#   病院; homophones, at most three, each a rewrite of its own).
+# - Each noun of the classification's names and ○ examples written with an ideograph, and each two
+#   nouns that stand together (警察 and 署), read three kana or more and not a run of kana that the
+#   classification writes itself, gives "reading<TAB>noun[,another noun of the same reading]"
+#   (びょういん -> 病院, けいさつしょ -> 警察署; homophones, at most three, each a rewrite of its own).
 # - Each word of the vocabulary written with an ideograph gives its reading with the word's own
 #   targets (やおや -> the targets of 八百屋).
 # Readings are in hiragana, as the search folds kana; a reading that the vocabulary has as a word
@@ -38,11 +39,15 @@ grep -v '^#' "$content" | cut -f2,3 | grep -oP '[\x{3041}-\x{309F}]{3,}' | sort 
 # Nouns of the classification's names and ○ examples, one line each.
 grep -v '^#' "$content" | cut -f2,3 | sed 's/\\t/ /g; s/\t/\\n/' | awk '{ n = split($0, lines, /\\n/);
         print lines[1]; for (i = 2; i <= n; i++) if (substr(lines[i], 1, 3) == "○") print substr(lines[i], 4) }' | mecab |
-    awk -F'\t' 'NF == 2 {
+    LC_ALL=C awk -F'\t' 'NF != 2 { last = ""; next } {
         split($2, f, ",");
-        if (f[1] != "名詞" || f[2] == "数" || f[2] == "接尾" || f[2] == "代名詞" || f[2] == "非自立") next;
-        if (f[8] == "" || f[8] == "*") next;
-        print f[8] "\t" $1
+        noun = f[1] == "名詞" && f[2] != "数" && f[2] != "代名詞" && f[2] != "非自立" && f[8] != "" && f[8] != "*";
+        if (!noun) { last = ""; next }
+        # Two nouns that stand together, the first of two characters or more (six bytes: this awk
+        # counts bytes), are read as one word too (警察 and 署: けいさつしょ; not 用 and 缶).
+        if (length(last) >= 6) print lastReading f[8] "\t" last $1;
+        if (f[2] != "接尾") print f[8] "\t" $1;
+        last = $1; lastReading = f[8]
     }' | to_hiragana | grep -P '^[^\t]{3,}\t.*[\x{4E00}-\x{9FFF}\x{3005}]' | sort -u > "$work/nouns"
 
 # Homophones joined, at most three a reading.
