@@ -278,10 +278,11 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
     // Its own crops or catch made into goods by the family, with no works of staff of its own: the
     // farm's or the fishery's work.
     const bool ownProduce = says({u"自園", u"自家", u"自分の田", u"自分の畑", u"自分の山", u"自分で作", u"自分でつく",
-                                  u"自社農園", u"自社の畑", u"自分のハウス"});
+                                  u"自社農園", u"自社の畑", u"自分のハウス", u"自社の魚", u"自ら獲", u"自社船"});
     const bool staffed = says({u"専従", u"専属", u"従業員"});
-    if (ownProduce && (makes || sells) && !staffed)
-        return m_ownProduce;
+    // ... made into goods by a works with staff of its own: that works is a maker.
+    if (ownProduce && (makes || sells || says({u"仕上", u"出荷"})))
+        return staffed && makes ? activityGroups(u"製造") : m_ownProduce;
     const bool repairs = says({u"修理", u"修繕", u"整備"});
     // Fitting what one sells goes with the sale, as repairing it does.
     const bool fits = says({u"取付", u"取り付", u"据付", u"据え付"});
@@ -298,8 +299,13 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
                                  : sells && (repairs || fits) ? (wholesale ? u"卸売" : u"小売")
                                  : makes && repairs           ? u"製造"
                                                               : QStringView();
+    return activity.isEmpty() ? std::vector<int>() : activityGroups(activity);
+}
+
+std::vector<int> Suggester::activityGroups(QStringView word) const
+{
     for (const Activity &a : m_activities) {
-        if (!activity.isEmpty() && a.word == activity)
+        if (a.word == word)
             return a.majorGroups;
     }
     return {};

@@ -205,6 +205,7 @@ private:
     Favoured activitiesOf(const Analysis &analysis) const;
     std::vector<int> ruledActivity(QStringView answer, QStringView said, QStringView typed) const;
     std::vector<Activity> m_activities;
+    std::vector<int> activityGroups(QStringView word) const; // the major groups of an activity word
     // The words of the classification's text, folded, of two ideographs or more, sorted; and where
     // a text's runs of ideographs split into them.
     void readWords(const QStringList &words);

@@ -293,6 +293,8 @@ void TestSuggester::favoursTheActivity_data()
     // Own produce made into goods by the family: the farm's work.
     QTest::newRow("own charcoal from own trees: forestry")
         << u"山林所有者。自分の山の雑木で木炭を焼いて販売"_s << u"A"_s;
+    QTest::newRow("own produce made by staff of its own: manufacturing")
+        << u"自家農園のりんごを加工専従の従業員がジャムに加工"_s << u"E"_s;
     QTest::newRow("repaired, selling denied: repair") << u"農業機械の修理専門で、販売はしていません"_s << u"R"_s;
 }
 
