@@ -179,6 +179,7 @@ Suggester::Suggester(const ClassificationTable &table, const std::vector<Vocabul
     readVariants(variants);
     learnActivities();
     findUnclassifiable();
+    findAuxiliaries();
 }
 
 // The two ideographs before 業 at the end of a name or an ○ example, without its remarks in
@@ -591,12 +592,12 @@ std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const Fo
     return rewrites;
 }
 
-Suggester::Analysis Suggester::analyse(QStringView text) const
+Suggester::Analysis Suggester::analyse(QStringView text, Denials denials) const
 {
     Analysis analysis;
     analysis.typed = text.first(std::min(text.size(), MaxQueryLength));
     analysis.said = dropCounterparties(analysis.typed);
-    analysis.text = dropDenials(analysis.said);
+    analysis.text = denials == Denials::Drop ? dropDenials(analysis.said) : analysis.said;
     for (QChar &c : analysis.text) {
         if (const auto variant = m_variants.constFind(c.unicode()); variant != m_variants.cend())
             c = QChar(*variant);
@@ -848,7 +849,79 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
         result.inputs = certaintyInputs(result, best[static_cast<size_t>(result.candidates.front().entry)], analysis);
         result.certainty = certaintyOf(result.inputs);
     }
+    if (const Auxiliary kind = auxiliaryOf(analysis.typed); kind != Auxiliary::None)
+        putAuxiliaryFirst(result, kind, text, limit);
     return result;
+}
+
+// The group of each major group whose items serve the rest of the enterprise, found by their
+// names: the one of 本社 (主として管理事務を行う本社等), the one of 倉庫 (自家用倉庫), and the other.
+void Suggester::findAuxiliaries()
+{
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        if (m_table.level(entry) != IndustryLevel)
+            continue;
+        if (!m_table.name(m_table.ancestor(entry, GroupLevel)).contains(u"補助的経済活動"))
+            continue;
+        AuxiliaryItems &items = m_auxiliaries[m_table.ancestor(entry, MajorGroupLevel)];
+        const QStringView name = m_table.name(entry);
+        (name.contains(u"本社") ? items.headOffice : name.contains(u"倉庫") ? items.warehouse : items.support) = entry;
+    }
+}
+
+bool Suggester::isAuxiliary(int industry) const
+{
+    const auto items = m_auxiliaries.constFind(m_table.ancestor(industry, MajorGroupLevel));
+    return items != m_auxiliaries.cend() &&
+           (industry == items->headOffice || industry == items->warehouse || industry == items->support);
+}
+
+// A head office that only manages ("本社事務所（経理・総務のみ）"), or a warehouse that only keeps
+// the enterprise's own goods ("自社店舗向け商品の保管のみ").
+Suggester::Auxiliary Suggester::auxiliaryOf(QStringView typed)
+{
+    const auto says = [typed](std::initializer_list<QStringView> words) {
+        return std::any_of(words.begin(), words.end(), [typed](QStringView w) { return typed.contains(w); });
+    };
+    if (says({u"本社", u"本店", u"本部"}) && says({u"経理", u"総務", u"人事", u"管理事務", u"管理部門"}))
+        return Auxiliary::HeadOffice;
+    if (says({u"保管"}) && says({u"自社", u"自店", u"自企業", u"自家用"}) &&
+        says({u"倉庫", u"配送センター", u"物流センター", u"物流拠点"}))
+        return Auxiliary::Warehouse;
+    return Auxiliary::None;
+}
+
+// An establishment that serves its enterprise is classified by what the enterprise does, which the
+// answer tells beside it, often in a clause of what is done elsewhere ("かまぼこ工場は隣町にあり
+// ます"): the whole answer is ranked, the auxiliary items aside, and the auxiliary item of the first
+// one's major group goes first.
+void Suggester::putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringView text, int limit) const
+{
+    const Analysis analysis = analyse(text, Denials::Keep);
+    std::vector<QueryTerms> queries;
+    const std::vector<Best> best = gather(analysis, queries);
+    std::vector<Candidate> candidates = score(best, queries, activitiesOf(analysis));
+    std::erase_if(candidates, [this](const Candidate &c) { return isAuxiliary(c.entry); });
+    const Suggestions business = rank(std::move(candidates), 1);
+    if (business.candidates.empty())
+        return;
+    const AuxiliaryItems items = m_auxiliaries.value(m_table.ancestor(business.candidates.front().entry, MajorGroupLevel));
+    const int item = kind == Auxiliary::HeadOffice                        ? items.headOffice
+                     : kind == Auxiliary::Warehouse && items.warehouse >= 0 ? items.warehouse
+                                                                           : items.support;
+    if (item < 0)
+        return;
+    std::erase_if(result.candidates, [item](const Candidate &c) { return c.entry == item; });
+    Candidate first;
+    first.entry = item;
+    first.score = result.candidates.empty() ? business.candidates.front().score : result.candidates.front().score;
+    first.evidence.field = EvidenceField::Name;
+    first.evidence.sourceEntry = item;
+    first.evidence.phrase = m_table.name(item).toString();
+    first.evidence.words.clear();
+    result.candidates.insert(result.candidates.begin(), std::move(first));
+    if (result.candidates.size() > static_cast<size_t>(limit))
+        result.candidates.resize(static_cast<size_t>(limit));
 }
 
 // How well the first candidate's best phrase answers the rewrite it matched: its weights from

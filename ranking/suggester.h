@@ -142,7 +142,8 @@ private:
     int addPhrase(int entry, int sourceEntry, EvidenceField field, float weight, QStringView text);
     void indexDescription(int entry);
 
-    Analysis analyse(QStringView text) const;
+    enum class Denials { Drop, Keep };
+    Analysis analyse(QStringView text, Denials denials = Denials::Drop) const;
     std::vector<Rewrite> rewritesOf(QStringView text, const FoldedText &query,
                                     const std::vector<FoundWord> &found) const;
     QueryTerms termsOfRewrite(const Rewrite &rewrite) const;
@@ -214,6 +215,22 @@ private:
     std::vector<QString> m_words;
     qsizetype m_longestWord = 0;
     std::vector<int> m_ownProduce; // the major groups that take the making from their own produce
+    // The establishments that serve the others of their enterprise: its head office, its own
+    // warehouse, and its other support (its garage, its own repair shop). The classification
+    // keeps them in a group of their own in each major group, classified by what the enterprise
+    // does.
+    enum class Auxiliary { None, HeadOffice, Warehouse, Support };
+    struct AuxiliaryItems
+    {
+        int headOffice = -1;
+        int warehouse = -1;
+        int support = -1;
+    };
+    void findAuxiliaries();
+    static Auxiliary auxiliaryOf(QStringView typed);
+    bool isAuxiliary(int industry) const;
+    void putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringView text, int limit) const;
+    QHash<int, AuxiliaryItems> m_auxiliaries; // by major group
     void readVariants(const std::vector<std::pair<char16_t, char16_t>> &variants);
     QHash<char16_t, char16_t> m_variants;     // a form the indexed text never writes -> one it writes
     std::vector<VocabularyWord> m_vocabulary; // longest key first
