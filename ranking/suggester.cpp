@@ -470,6 +470,8 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
     // Longer words first, so that a word inside a longer one that was found is passed over.
     std::stable_sort(m_vocabulary.begin(), m_vocabulary.end(),
                      [](const VocabularyWord &a, const VocabularyWord &b) { return a.key.size() > b.key.size(); });
+    for (size_t v = 0; v < m_vocabulary.size(); ++v)
+        m_vocabularyByFirst[m_vocabulary[v].key.front()].push_back(static_cast<int>(v));
 
     const auto phrases = static_cast<float>(m_phrases.size());
     m_idf.resize(m_postings.size());
@@ -507,7 +509,19 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
         found.push_back({begin, end, &word});
         return true;
     };
-    for (const VocabularyWord &word : m_vocabulary) {
+    // Only the words that begin with a character of the query can be in it; in the vocabulary's
+    // order, as the longer go first.
+    std::vector<int> candidates;
+    for (QStringView text : {QStringView(query.text), QStringView(stems)}) {
+        for (QChar c : text) {
+            if (const auto words = m_vocabularyByFirst.constFind(c); words != m_vocabularyByFirst.cend())
+                candidates.insert(candidates.end(), words->begin(), words->end());
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (int v : candidates) {
+        const VocabularyWord &word = m_vocabulary[static_cast<size_t>(v)];
         if (!word.latin) {
             for (qsizetype p = query.text.indexOf(word.key); p >= 0; p = query.text.indexOf(word.key, p + 1)) {
                 // A word of one kana once folded ("バー" is "ば") is that word only where it stands
