@@ -908,7 +908,7 @@ Suggester::Auxiliary Suggester::auxiliaryOf(QStringView typed)
 // An establishment that serves its enterprise is classified by what the enterprise does, which the
 // answer tells beside it, often in a clause of what is done elsewhere ("かまぼこ工場は隣町にあり
 // ます"): the whole answer is ranked, the auxiliary items aside, and the auxiliary item of the first
-// one's major group goes first.
+// one's major group goes first, that first one second.
 void Suggester::putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringView text, int limit) const
 {
     const Analysis analysis = analyse(text, Denials::Keep);
@@ -925,15 +925,25 @@ void Suggester::putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringVi
                                                                            : items.support;
     if (item < 0)
         return;
-    std::erase_if(result.candidates, [item](const Candidate &c) { return c.entry == item; });
+    // The items of other major groups that serve their enterprises matched the same words by chance.
+    std::erase_if(result.candidates, [this](const Candidate &c) { return isAuxiliary(c.entry); });
     Candidate first;
     first.entry = item;
     first.score = result.candidates.empty() ? business.candidates.front().score : result.candidates.front().score;
     first.evidence.field = EvidenceField::Name;
     first.evidence.sourceEntry = item;
     first.evidence.phrase = m_table.name(item).toString();
-    first.evidence.words.clear();
     result.candidates.insert(result.candidates.begin(), std::move(first));
+    // ... and the enterprise's own industry next, for an answer that meant the works.
+    const Candidate &works = business.candidates.front();
+    if (std::none_of(result.candidates.begin(), result.candidates.end(),
+                     [&works](const Candidate &c) { return c.entry == works.entry; })) {
+        Candidate second = works;
+        second.score = std::min(second.score, result.candidates.front().score);
+        const Best &b = best[static_cast<size_t>(works.entry)];
+        explain(second, b, analysis.rewrites[static_cast<size_t>(b.rewrite)]);
+        result.candidates.insert(result.candidates.begin() + 1, std::move(second));
+    }
     if (result.candidates.size() > static_cast<size_t>(limit))
         result.candidates.resize(static_cast<size_t>(limit));
 }
