@@ -20,7 +20,7 @@
 set -eu
 
 # The packages of each group, and why they are needed.
-packages_build="make g++ cmake bzip2 unicode-data mecab mecab-ipadic-utf8 qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic libxlsxwriter-dev"
+packages_build="make g++ cmake bzip2 unicode-data kakasi-dic mecab mecab-ipadic-utf8 qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic libxlsxwriter-dev"
 packages_test="desktop-file-utils appstream xvfb xauth dbus-daemon at-spi2-core python3-pyatspi"
 packages_bench="libbenchmark-dev"
 packages_package="dpkg-dev file"
@@ -35,6 +35,7 @@ reason() {
     qt6-base-dev) echo "Qt 6 Widgets, the program's toolkit" ;;
     fonts-ipafont-gothic) echo "the Japanese fonts of the window" ;;
     unicode-data | bzip2) echo "the variants of ideographs (Unicode's Unihan database), compiled in" ;;
+    kakasi-dic) echo "the variants of ideographs that Unihan lacks (KAKASI's table), compiled in" ;;
     mecab | mecab-ipadic-utf8) echo "Japanese word analysis at build time: the readings of words, compiled in" ;;
     qt6-translations-l10n) echo "Qt's own buttons and dialogs in Japanese" ;;
     libqt6svg6) echo "to draw the window's icon" ;;

@@ -320,6 +320,7 @@ void TestSuggester::readsOldForms_data()
     QTest::newRow("齒 and 醫, semantic variants") << u"齒科醫院"_s << u"8331"_s;
     QTest::newRow("髮, an old form of 人名用漢字") << u"理髮店"_s << u"7821"_s;
     QTest::newRow("賣, an old form of 常用漢字") << u"中古車販賣"_s << u"5912"_s;
+    QTest::newRow("錢, a variant only KAKASI lists") << u"古錢の小売"_s << u"6099"_s;
 }
 
 void TestSuggester::readsOldForms()

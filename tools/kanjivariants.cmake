@@ -1,9 +1,11 @@
 # Writes a C++ source holding the variants of ideographs that Unicode's Unihan database lists, as
 # pairs (a form, the form it stands for), for reading an old or other form of a character as the
 # one the classification writes (see Suggester):
-#   cmake -DUNIHAN_DIR=/usr/share/unicode -DOUTPUT=file.cpp -P kanjivariants.cmake
+#   cmake -DUNIHAN_DIR=/usr/share/unicode -DITAIJI=/usr/share/kakasi/itaijidict -DOUTPUT=file.cpp \
+#         -P kanjivariants.cmake
 # First the official Japanese ones (the old forms of 常用漢字 and 人名用漢字: 齒 -> 歯 is not there,
-# 賣 -> 売 is), then every semantic, z-, simplified and traditional variant, in both directions.
+# 賣 -> 売 is), then KAKASI's variants (錢 -> 銭, which Unihan lacks), then every semantic, z-,
+# simplified and traditional variant, in both directions.
 # Only characters of the Basic Multilingual Plane, as the search reads them.
 execute_process(COMMAND bzip2 -dc ${UNIHAN_DIR}/Unihan_OtherMappings.txt.bz2
                 COMMAND grep -E "^U\\+[0-9A-F]{4}\tk(Joyo|Jinmeiyo)Kanji\t.*U\\+"
@@ -14,10 +16,41 @@ execute_process(COMMAND bzip2 -dc ${UNIHAN_DIR}/Unihan_Variants.txt.bz2
 if(NOT officialStatus EQUAL 0 OR NOT variantsStatus EQUAL 0)
     message(FATAL_ERROR "cannot read the Unihan database in ${UNIHAN_DIR} (is unicode-data installed?)")
 endif()
+# KAKASI's table of variant forms (Debian's kakasi-dic), in EUC-JP, a line each of the form and the
+# one it stands for ("錢銭"), which Unihan lacks for some, put in Unihan's form.
+execute_process(COMMAND iconv -f EUC-JP -t UTF-8 ${ITAIJI}
+                OUTPUT_VARIABLE itaiji RESULT_VARIABLE itaijiStatus)
+if(NOT itaijiStatus EQUAL 0)
+    message(FATAL_ERROR "cannot read ${ITAIJI} (is kakasi-dic installed?)")
+endif()
+string(REGEX MATCHALL "[^\n]+" itaijiLines "${itaiji}")
+set(itaiji "")
+foreach(line IN LISTS itaijiLines)
+    string(LENGTH "${line}" length) # in bytes
+    if(length EQUAL 6)
+        string(SUBSTRING "${line}" 0 3 from)
+        string(SUBSTRING "${line}" 3 3 to)
+        string(HEX "${from}" fromHex)
+        string(HEX "${to}" toHex)
+        # UTF-8 of three bytes: the Basic Multilingual Plane's ideographs.
+        set(threeBytes "^e[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]$")
+        if(fromHex MATCHES "${threeBytes}" AND toHex MATCHES "${threeBytes}")
+            foreach(c from to)
+                math(EXPR b0 "0x${${c}Hex}" OUTPUT_FORMAT DECIMAL)
+                math(EXPR code "((${b0} >> 16) & 0x0F) << 12 | ((${b0} >> 8) & 0x3F) << 6 | (${b0} & 0x3F)"
+                     OUTPUT_FORMAT HEXADECIMAL)
+                string(SUBSTRING "${code}" 2 -1 code)
+                string(TOUPPER "${code}" code)
+                set(${c}Code "${code}")
+            endforeach()
+            string(APPEND itaiji "U+${fromCode}\tkItaiji\tU+${toCode}\n")
+        endif()
+    endif()
+endforeach()
 
 set(pairs "")
 set(count 0)
-foreach(part official variants)
+foreach(part official itaiji variants)
     string(REGEX MATCHALL "[^\n]+" lines "${${part}}")
     foreach(line IN LISTS lines)
         string(REGEX MATCH "^U\\+([0-9A-F]+)\t[A-Za-z]+\t(.*)$" matched "${line}")
