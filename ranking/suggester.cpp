@@ -30,6 +30,8 @@ constexpr float englishWeight = 0.95f;
 constexpr float vocabularyWeight = 1.0f;
 constexpr float groupWeight = 0.5f;
 
+// A vocabulary word's second code weighs this share of its first, its third this share of its second.
+constexpr float laterCodeFactor = 0.98f;
 // A query put in the vocabulary's other words ranks a little below the words as typed.
 constexpr float rewriteFactor = 0.97f;
 // Beyond its best phrase, an industry gains this share of the others' scores, up to a cap.
@@ -94,6 +96,8 @@ constexpr float activityFactor = 1.25f;
 // the rule decides the division wherever the thing dealt in is found in it. Chosen on the part of
 // the survey set tuned on: 1.6 to 2.5 each lost one or two answers more, 3 to 5 gave the same.
 constexpr float ruledActivityFactor = 3.0f;
+// An industry whose explanation excludes what the answer denies (see favourWhatExcludes).
+constexpr float excludingFactor = 1.15f;
 // A word ends names of at least this many industries, groups and major groups to be an activity.
 constexpr int leastActivityNames = 3;
 
@@ -143,6 +147,7 @@ struct Suggester::Analysis
     QStringView typed; // the query's first MaxQueryLength characters, as typed
     QString said; // the query without the parties it names (see dropCounterparties)
     QString text; // ... and without what it denies (see dropDenials), in the forms of the indexed text
+    QStringList denied; // the clauses it denies ("入院施設なし")
     FoldedText folded;
     std::vector<FoundWord> found;
     std::vector<Rewrite> rewrites;
@@ -455,12 +460,15 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
             continue;
         for (const Term &term : termsOf(foldForMatching(entry.word)))
             word.terms.append(term.text);
+        // Its codes, the most likely first, each a little behind the one before.
+        float weight = vocabularyWeight;
         for (const QString &code : entry.codes) {
             const int industry = m_table.industryOfCode(code);
             if (industry < 0)
                 continue;
             word.phrases.push_back(static_cast<int>(m_phrases.size()));
-            m_phrases.push_back({industry, -1, EvidenceField::Vocabulary, vocabularyWeight, 0, word.original});
+            m_phrases.push_back({industry, -1, EvidenceField::Vocabulary, weight, 0, word.original});
+            weight *= laterCodeFactor;
             m_ownTerms.emplace_back();
         }
         word.targets = entry.words;
@@ -611,7 +619,7 @@ Suggester::Analysis Suggester::analyse(QStringView text, Denials denials) const
     Analysis analysis;
     analysis.typed = text.first(std::min(text.size(), MaxQueryLength));
     analysis.said = dropCounterparties(analysis.typed);
-    analysis.text = denials == Denials::Drop ? dropDenials(analysis.said) : analysis.said;
+    analysis.text = denials == Denials::Drop ? dropDenials(analysis.said, &analysis.denied) : analysis.said;
     for (QChar &c : analysis.text) {
         if (const auto variant = m_variants.constFind(c.unicode()); variant != m_variants.cend())
             c = QChar(*variant);
@@ -743,8 +751,11 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
                 matched[static_cast<size_t>(p)] += idf;
             }
         }
-        // A vocabulary word stands for its industries by the share of the query it takes.
+        // A vocabulary word stands for its industries by the share of the query it takes, and words
+        // that stand for the same industry by their shares together ("内科" and "医院" of 内科医院).
         if (r == 0) {
+            std::vector<std::pair<int, float>> shares; // industry -> the share of its words
+            std::vector<std::pair<int, int>> phrases;  // phrase -> its index in shares
             for (const FoundWord &f : analysis.found) {
                 float share = 0;
                 for (const QString &term : f.word->terms) {
@@ -755,9 +766,18 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
                         share += terms.weights[static_cast<size_t>(k - terms.ids.begin())];
                 }
                 for (int p : f.word->phrases) {
-                    touched.push_back(p);
-                    matched[static_cast<size_t>(p)] = std::max(matched[static_cast<size_t>(p)], share);
+                    const int industry = m_phrases[static_cast<size_t>(p)].entry;
+                    auto s = std::find_if(shares.begin(), shares.end(),
+                                          [industry](const auto &e) { return e.first == industry; });
+                    if (s == shares.end())
+                        s = shares.insert(shares.end(), {industry, 0.0f});
+                    s->second += share;
+                    phrases.emplace_back(p, static_cast<int>(s - shares.begin()));
                 }
+            }
+            for (const auto &[p, s] : phrases) {
+                touched.push_back(p);
+                matched[static_cast<size_t>(p)] = std::min(terms.total, shares[static_cast<size_t>(s)].second);
             }
         }
         for (int p : touched) {
@@ -854,7 +874,9 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
     const Analysis analysis = analyse(text);
     std::vector<QueryTerms> queries;
     const std::vector<Best> best = gather(analysis, queries);
-    Suggestions result = rank(score(best, queries, activitiesOf(analysis)), limit);
+    std::vector<Candidate> candidates = score(best, queries, activitiesOf(analysis));
+    favourWhatExcludes(candidates, analysis.denied);
+    Suggestions result = rank(std::move(candidates), limit);
     for (Candidate &candidate : result.candidates) {
         const Best &b = best[static_cast<size_t>(candidate.entry)];
         explain(candidate, b, analysis.rewrites[static_cast<size_t>(b.rewrite)]);
@@ -866,6 +888,49 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
     if (const Auxiliary kind = auxiliaryOf(analysis.typed); kind != Auxiliary::None)
         putAuxiliaryFirst(result, kind, text, limit);
     return result;
+}
+
+// What an answer denies having or doing ("入院施設なし") tells an industry whose explanation says it
+// has not or does not ("患者を入院させるための施設を有しないで") from its sibling that has: those
+// whose explanation holds a denied word in a sentence that denies gain a little.
+void Suggester::favourWhatExcludes(std::vector<Candidate> &candidates, const QStringList &denied) const
+{
+    if (denied.isEmpty())
+        return;
+    QStringList words;
+    for (const QString &clause : denied) {
+        const QString folded = foldForMatching(clause).text;
+        const Split split = splitWords(folded);
+        // Its words of two ideographs or more ("入院施設" -> 入院, 施設).
+        for (qsizetype i = 0; i < folded.size();) {
+            if (!isIdeograph(folded[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            while (end < folded.size() && isIdeograph(folded[end]) && !split.edges[static_cast<size_t>(end)])
+                ++end;
+            if (end - i >= 2)
+                words.append(folded.sliced(i, end - i));
+            i = end;
+        }
+    }
+    if (words.isEmpty())
+        return;
+    static constexpr std::array<QStringView, 5> denials{u"有しない", u"持たない", u"行わない", u"伴わない", u"を除く"};
+    for (Candidate &candidate : candidates) {
+        for (const BlockLine &line : blockLines(m_table.Descriptions[candidate.entry])) {
+            if (line.block != Block::Explanation)
+                continue;
+            const bool excludes = std::any_of(denials.begin(), denials.end(), [&](QStringView d) {
+                return line.text.contains(d);
+            }) && std::any_of(words.begin(), words.end(), [&](const QString &w) { return line.text.contains(w); });
+            if (excludes) {
+                candidate.score *= excludingFactor;
+                break;
+            }
+        }
+    }
 }
 
 // The group of each major group whose items serve the rest of the enterprise, found by their

@@ -152,6 +152,7 @@ private:
     std::vector<Candidate> score(const std::vector<Best> &best, const std::vector<QueryTerms> &queries,
                                  const Favoured &favoured) const;
     static Suggestions rank(std::vector<Candidate> candidates, int limit);
+    void favourWhatExcludes(std::vector<Candidate> &candidates, const QStringList &denied) const;
     void explain(Candidate &candidate, const Best &best, const Rewrite &rewrite) const;
     Evidence evidenceOf(const Phrase &phrase, const QStringList &terms) const;
     CertaintyInputs certaintyInputs(const Suggestions &result, const Best &best, const Analysis &analysis) const;

@@ -390,7 +390,7 @@ QString dropCounterparties(QStringView text)
     return kept;
 }
 
-QString dropDenials(QStringView text)
+QString dropDenials(QStringView text, QStringList *denied)
 {
     // Where a clause begins and ends: at a mark, a space, or the が that joins two clauses ("交換は
     // するが", "作っているが").
@@ -421,7 +421,10 @@ QString dropDenials(QStringView text)
             // A denial of something said before it; なし as a word of its own, not a pear ("なし園").
             if (p == 0 || (denial == u"なし" && end < text.size() && isWordCharacter(text[end].unicode())))
                 continue;
-            std::fill(keep.begin() + clauseStart(p), keep.begin() + end, false);
+            const qsizetype start = clauseStart(p);
+            std::fill(keep.begin() + start, keep.begin() + end, false);
+            if (denied)
+                denied->append(text.sliced(start, end - start).toString());
         }
     }
     // The whole clause of what is done elsewhere ("販売は本社", "製造は他県の工場", "工場は別の所在地

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -53,7 +54,8 @@ QString dropCounterparties(QStringView text);
 //   "部品の交換はするが販売・製造はしない" -> "部品の交換はするが"
 //   "内科医院（入院施設なし）" -> "内科医院（）"
 //   "田んぼも少し作っているが、田植えの作業受託" -> "、田植えの作業受託"
-QString dropDenials(QStringView text);
+// The clauses of the denials, each up to its denial, go to `denied` where one is given.
+QString dropDenials(QStringView text, QStringList *denied = nullptr);
 
 enum class TradeSuffixes { Drop, Keep };
 

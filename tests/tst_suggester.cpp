@@ -67,6 +67,8 @@ private Q_SLOTS:
     void findsOkuriganaWordsWhole();
     void ranksWellFormed_data();
     void ranksWellFormed();
+    void addsUpVocabularyWords();
+    void prefersWhatExcludesTheDenied();
     void classifiesAuxiliaries_data();
     void classifiesAuxiliaries();
     void offersUnclassifiable_data();
@@ -445,6 +447,23 @@ void TestSuggester::ranksWellFormed()
 
 // Answers that say nothing of the business are offered 9999 alone and never taken automatically;
 // an answer that holds such a word beside a business is ranked as usual.
+// Words of the vocabulary that stand for the same industries count together, their first codes
+// first: "内科" and "医院" both say 8322 (a clinic without beds) before 8321, and together cover
+// more of the answer than 歯科医院 (8331) does by its pairs.
+void TestSuggester::addsUpVocabularyWords()
+{
+    QCOMPARE(firstCode(jsic::builtInSuggester(), u"内科医院"_s), u"8322"_s);
+}
+
+// What an answer denies ("入院施設なし") favours the industries whose explanation excludes it
+// ("入院させるための施設を有しないで") over the sibling that has it.
+void TestSuggester::prefersWhatExcludesTheDenied()
+{
+    const jsic::Suggester &suggester = jsic::builtInSuggester();
+    QCOMPARE(firstCode(suggester, u"診療所"_s), u"8321"_s);
+    QVERIFY(firstCode(suggester, u"診療所（入院施設なし）"_s) != u"8321"_s);
+}
+
 // A head office that only manages, or a warehouse of the enterprise's own goods, goes with what the
 // enterprise does, said beside it or in a clause of what is done elsewhere.
 void TestSuggester::classifiesAuxiliaries_data()
