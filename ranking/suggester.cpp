@@ -985,9 +985,10 @@ void Suggester::putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringVi
     if (business.candidates.empty())
         return;
     const AuxiliaryItems items = m_auxiliaries.value(m_table.ancestor(business.candidates.front().entry, MajorGroupLevel));
-    const int item = kind == Auxiliary::HeadOffice                        ? items.headOffice
+    // A major group with one such item takes them all there.
+    const int item = kind == Auxiliary::HeadOffice && items.headOffice >= 0 ? items.headOffice
                      : kind == Auxiliary::Warehouse && items.warehouse >= 0 ? items.warehouse
-                                                                           : items.support;
+                                                                            : items.support;
     if (item < 0)
         return;
     // The items of other major groups that serve their enterprises matched the same words by chance.
