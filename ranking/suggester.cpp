@@ -922,9 +922,9 @@ void Suggester::favourWhatExcludes(std::vector<Candidate> &candidates, const QSt
         for (const BlockLine &line : blockLines(m_table.Descriptions[candidate.entry])) {
             if (line.block != Block::Explanation)
                 continue;
-            const bool excludes = std::any_of(denials.begin(), denials.end(), [&](QStringView d) {
-                return line.text.contains(d);
-            }) && std::any_of(words.begin(), words.end(), [&](const QString &w) { return line.text.contains(w); });
+            const bool excludes =
+                std::any_of(denials.begin(), denials.end(), [&](QStringView d) { return line.text.contains(d); }) &&
+                std::any_of(words.begin(), words.end(), [&](const QString &w) { return line.text.contains(w); });
             if (excludes) {
                 candidate.score *= excludingFactor;
                 break;
@@ -984,7 +984,8 @@ void Suggester::putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringVi
     const Suggestions business = rank(std::move(candidates), 1);
     if (business.candidates.empty())
         return;
-    const AuxiliaryItems items = m_auxiliaries.value(m_table.ancestor(business.candidates.front().entry, MajorGroupLevel));
+    const AuxiliaryItems items =
+        m_auxiliaries.value(m_table.ancestor(business.candidates.front().entry, MajorGroupLevel));
     // A major group with one such item takes them all there.
     const int item = kind == Auxiliary::HeadOffice && items.headOffice >= 0 ? items.headOffice
                      : kind == Auxiliary::Warehouse && items.warehouse >= 0 ? items.warehouse
