@@ -472,7 +472,9 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
             m_ownTerms.emplace_back();
         }
         word.targets = entry.words;
-        word.reading = entry.reading;
+        // A word written in hiragana, as a reading is, stands as a word too: "とこや" is not in
+        // "とこやま".
+        word.reading = entry.reading || std::all_of(entry.word.begin(), entry.word.end(), isKana);
         m_vocabulary.push_back(std::move(word));
     }
     // Longer words first, so that a word inside a longer one that was found is passed over.
