@@ -16,23 +16,23 @@ namespace {
 // The model's weights, one per term of certaintyTerms and the intercept. Fitted by
 // `jsic-evaluate --fit-certainty eval/queries.tsv eval/survey.tsv`: a logistic regression of
 // "the first candidate is right" on the terms, over the answers of the parts tuned on of both sets
-// that have a candidate (655), with a small penalty on the squares of the weights (1) so that a
+// that have a candidate (658), with a small penalty on the squares of the weights (1) so that a
 // term that helps little stays near 0. The field's terms weigh against name and ○ example; an
 // explanation's phrase weighs less in the score (0.55), so its own term gives that back.
-constexpr double intercept = -0.794;
-constexpr double leadWeight = 1.391;
-constexpr double relativeLeadWeight = 1.135;
-constexpr double scoreWeight = 1.007;
-constexpr double queryCoveredWeight = -0.062;
+constexpr double intercept = -0.740;
+constexpr double leadWeight = 1.301;
+constexpr double relativeLeadWeight = 1.112;
+constexpr double scoreWeight = 0.967;
+constexpr double queryCoveredWeight = 0.070;
 constexpr double phraseCoveredWeight = 0.960;
-constexpr double fragmentWeight = -1.413;
-constexpr double textCoveredWeight = 0.119;
-constexpr double gapWeight = 0.056;
-constexpr double matchedWeightWeight = 0.634;
-constexpr double explanationWeight = 1.828;
-constexpr double exclusionWeight = 0.907;
-constexpr double vocabularyWeight = 1.027;
-constexpr double rewrittenWeight = -0.484;
+constexpr double fragmentWeight = -1.364;
+constexpr double textCoveredWeight = 0.212;
+constexpr double gapWeight = 0.051;
+constexpr double matchedWeightWeight = 0.544;
+constexpr double explanationWeight = 1.787;
+constexpr double exclusionWeight = 0.902;
+constexpr double vocabularyWeight = 1.034;
+constexpr double rewrittenWeight = -0.500;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,
