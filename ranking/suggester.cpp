@@ -74,6 +74,20 @@ bool isIdeograph(QChar c)
     return c.script() == QChar::Script_Han;
 }
 
+// Whether `text` holds any of `words`.
+template <typename Words> bool holdsAny(QStringView text, const Words &words)
+{
+    return std::any_of(std::begin(words), std::end(words), [text](const auto &w) { return text.contains(w); });
+}
+
+bool holdsAny(QStringView text, std::initializer_list<QStringView> words)
+{
+    return holdsAny<std::initializer_list<QStringView>>(text, words);
+}
+
+// What an explanation says an industry has not or does not do ("施設を有しないで", "（…を除く）").
+constexpr std::array<QStringView, 5> denyingWords{u"有しない", u"持たない", u"行わない", u"伴わない", u"を除く"};
+
 // Whether kana follow the folded character at `at` in the text as typed, other than a particle
 // (the ideograph of "庭木の手入れ" is a word of its own).
 bool kanaFollows(QStringView original, const FoldedText &folded, qsizetype at)
@@ -185,6 +199,7 @@ Suggester::Suggester(const ClassificationTable &table, const std::vector<Vocabul
     learnActivities();
     findUnclassifiable();
     findAuxiliaries();
+    findDenyingLines();
 }
 
 // The two ideographs before 業 at the end of a name or an ○ example, without its remarks in
@@ -267,17 +282,14 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
 std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, QStringView typed) const
 {
     static constexpr QStringView personsOrderWords[]{u"個人", u"お客様の注文", u"お客さんの注文", u"オーダー"};
-    const auto says = [answer](std::initializer_list<QStringView> words) {
-        return std::any_of(words.begin(), words.end(), [answer](QStringView w) { return answer.contains(w); });
-    };
+    const auto says = [answer](std::initializer_list<QStringView> words) { return holdsAny(answer, words); };
     const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立"});
     const bool sells = says({u"販売", u"売", u"卸"});
     // Denied, as most of these are, they are gone from the answer (see dropDenials).
     static constexpr std::array<QStringView, 10> noShopWords{
         u"店舗を持たず", u"店舗は持たず", u"店舗なし",   u"店舗はなく", u"実店舗なし",
         u"通信販売",     u"通販",         u"ネット販売", u"オンライン", u"自社サイト"};
-    const bool noShop =
-        std::any_of(noShopWords.begin(), noShopWords.end(), [said](QStringView w) { return said.contains(w); });
+    const bool noShop = holdsAny(said, noShopWords);
     const bool shop = !noShop && says({u"店で", u"店頭", u"店舗", u"売場", u"売り場", u"店内"});
     const bool wholesale = says({u"卸"});
     const bool hadMade = says({u"支給", u"作らせ", u"製造委託", u"委託して製造", u"委託生産"});
@@ -295,8 +307,7 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
     // Made to a person's own order, as clothes, furniture, fittings and glasses are: retail.
     // Those it is made for are gone from the answer (see dropCounterparties), so they are looked
     // for in the words as typed ("個人住宅向けに").
-    const bool personsOrder = std::any_of(std::begin(personsOrderWords), std::end(personsOrderWords),
-                                          [typed](QStringView w) { return typed.contains(w); });
+    const bool personsOrder = holdsAny(typed, personsOrderWords);
     const QStringView activity = hadMade && sells             ? u"卸売"
                                  : makes && wholesale         ? u"製造"
                                  : makes && sells && noShop   ? u"製造"
@@ -894,7 +905,7 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
 
 // What an answer denies having or doing ("入院施設なし") tells an industry whose explanation says it
 // has not or does not ("患者を入院させるための施設を有しないで") from its sibling that has: those
-// whose explanation holds a denied word in a sentence that denies gain a little.
+// whose explanation holds a denied word in a line that denies (see findDenyingLines) gain a little.
 void Suggester::favourWhatExcludes(std::vector<Candidate> &candidates, const QStringList &denied) const
 {
     if (denied.isEmpty())
@@ -919,18 +930,22 @@ void Suggester::favourWhatExcludes(std::vector<Candidate> &candidates, const QSt
     }
     if (words.isEmpty())
         return;
-    static constexpr std::array<QStringView, 5> denials{u"有しない", u"持たない", u"行わない", u"伴わない", u"を除く"};
     for (Candidate &candidate : candidates) {
-        for (const BlockLine &line : blockLines(m_table.Descriptions[candidate.entry])) {
-            if (line.block != Block::Explanation)
-                continue;
-            const bool excludes =
-                std::any_of(denials.begin(), denials.end(), [&](QStringView d) { return line.text.contains(d); }) &&
-                std::any_of(words.begin(), words.end(), [&](const QString &w) { return line.text.contains(w); });
-            if (excludes) {
-                candidate.score *= excludingFactor;
-                break;
-            }
+        const auto lines = m_denyingLines.constFind(candidate.entry);
+        if (lines != m_denyingLines.cend() &&
+            std::any_of(lines->begin(), lines->end(), [&words](QStringView line) { return holdsAny(line, words); }))
+            candidate.score *= excludingFactor;
+    }
+}
+
+void Suggester::findDenyingLines()
+{
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        if (m_table.level(entry) != IndustryLevel)
+            continue;
+        for (const BlockLine &line : blockLines(m_table.Descriptions[entry])) {
+            if (line.block == Block::Explanation && holdsAny(line.text, denyingWords))
+                m_denyingLines[entry].push_back(line.text);
         }
     }
 }
@@ -961,9 +976,7 @@ bool Suggester::isAuxiliary(int industry) const
 // the enterprise's own goods ("自社店舗向け商品の保管のみ").
 Suggester::Auxiliary Suggester::auxiliaryOf(QStringView typed)
 {
-    const auto says = [typed](std::initializer_list<QStringView> words) {
-        return std::any_of(words.begin(), words.end(), [typed](QStringView w) { return typed.contains(w); });
-    };
+    const auto says = [typed](std::initializer_list<QStringView> words) { return holdsAny(typed, words); };
     if (says({u"本社", u"本店", u"本部"}) && says({u"経理", u"総務", u"人事", u"管理事務", u"管理部門"}))
         return Auxiliary::HeadOffice;
     if (says({u"保管"}) && says({u"自社", u"自店", u"自企業", u"自家用"}) &&

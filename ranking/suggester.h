@@ -153,6 +153,9 @@ private:
                                  const Favoured &favoured) const;
     static Suggestions rank(std::vector<Candidate> candidates, int limit);
     void favourWhatExcludes(std::vector<Candidate> &candidates, const QStringList &denied) const;
+    // The lines of each industry's explanation that say what it has not or does not do.
+    void findDenyingLines();
+    QHash<int, std::vector<QStringView>> m_denyingLines;
     void explain(Candidate &candidate, const Best &best, const Rewrite &rewrite) const;
     Evidence evidenceOf(const Phrase &phrase, const QStringList &terms) const;
     CertaintyInputs certaintyInputs(const Suggestions &result, const Best &best, const Analysis &analysis) const;
