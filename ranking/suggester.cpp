@@ -51,6 +51,9 @@ constexpr float katakanaPairShare = 0.5f;
 // on, together: 0.5 to 0.8 and 0.3 to 0.7 alike; either alone gained little.
 constexpr float straddlingPairShare = 0.7f;
 constexpr float wordOfOneShare = 0.5f;
+// A pair of characters where the script changes, from a particle to a noun or a katakana word to
+// the next, weighs this share: "おの製造業" holds the "の製" of "ドーナツの製造".
+constexpr float crossingPairShare = 0.5f;
 // A residual item's name and English name weigh this share.
 constexpr float residualNameFactor = 0.95f;
 // The names of an industry's group and major group add this share of their scores.
@@ -110,6 +113,8 @@ constexpr float activityFactor = 1.25f;
 // the rule decides the division wherever the thing dealt in is found in it. Chosen on the part of
 // the survey set tuned on: 1.6 to 2.5 each lost one or two answers more, 3 to 5 gave the same.
 constexpr float ruledActivityFactor = 3.0f;
+// A vocabulary word that stands for no industry of the activity an answer names weighs this share.
+constexpr float objectWordShare = 0.5f;
 // An industry whose explanation excludes what the answer denies (see favourWhatExcludes).
 constexpr float excludingFactor = 1.15f;
 // A word ends names of at least this many industries, groups and major groups to be an activity.
@@ -124,11 +129,16 @@ struct Suggester::Split
 {
     std::vector<bool> edges;
     std::vector<qsizetype> alone;
+    // Either side of a particle that stands alone between words of other scripts: "つの" and
+    // "の製" of "ドーナツの製造".
+    std::vector<bool> crossings;
 
     float shareOf(const Term &term) const
     {
         if (term.inKatakanaWord)
             return katakanaPairShare;
+        if (term.end - term.begin == 2 && crossings[static_cast<size_t>(term.begin + 1)])
+            return crossingPairShare;
         if (term.end - term.begin == 2 && edges[static_cast<size_t>(term.begin + 1)])
             return straddlingPairShare;
         return 1.0f;
@@ -343,6 +353,13 @@ Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
     return favoured;
 }
 
+bool Suggester::isFavoured(int industry, const Favoured &favoured) const
+{
+    const int majorGroup = m_table.ancestor(industry, MajorGroupLevel);
+    return std::find(favoured.majorGroups.begin(), favoured.majorGroups.end(), majorGroup) !=
+           favoured.majorGroups.end();
+}
+
 Suggester::~Suggester() = default;
 
 int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float weight, QStringView text)
@@ -371,7 +388,7 @@ int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float 
     // How much of the phrase a query covers is counted over the terms a query of the same words
     // would have: the single characters of a longer run are there to be found, not to be covered.
     std::vector<std::pair<int, float>> &own = m_ownTerms.emplace_back();
-    const Split split = splitWords(folded.text);
+    const Split split = splitWords(folded);
     for (const Term &term : termsOf(folded))
         own.emplace_back(termId(term.text), split.shareOf(term));
     std::sort(own.begin(), own.end());
@@ -659,10 +676,23 @@ void Suggester::readWords(const QStringList &words)
 
 // Each run of ideographs split from its start, the longest word first, a character that begins
 // none a word of one.
-Suggester::Split Suggester::splitWords(const QString &text) const
+Suggester::Split Suggester::splitWords(const FoldedText &folded) const
 {
+    const QString &text = folded.text;
     Split split;
     split.edges.assign(static_cast<size_t>(text.size() + 1), false);
+    split.crossings.assign(static_cast<size_t>(text.size() + 1), false);
+    // A particle between words of other scripts: "の" of "ドーナツの製造".
+    const auto hiragana = [&folded](qsizetype i) {
+        return i >= 0 && i < folded.text.size() && isKana(folded.text[i]) &&
+               (folded.katakana.empty() || !folded.katakana[static_cast<size_t>(i)]);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (hiragana(i) && !hiragana(i - 1) && !hiragana(i + 1) && u"のをにでとがはへやも"_s.contains(text[i])) {
+            split.crossings[static_cast<size_t>(i)] = true;
+            split.crossings[static_cast<size_t>(i + 1)] = true;
+        }
+    }
     if (m_words.empty())
         return split;
     const auto ideograph = [&text](qsizetype i) { return i >= 0 && i < text.size() && isIdeograph(text[i]); };
@@ -704,7 +734,7 @@ Suggester::Split Suggester::splitWords(const QString &text) const
 Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
 {
     QueryTerms terms;
-    const Split split = splitWords(rewrite.folded.text);
+    const Split split = splitWords(rewrite.folded);
     for (const Term &term : termsOf(rewrite.folded)) {
         const auto id = m_termIds.constFind(term.text);
         if (id == m_termIds.constEnd()) {
@@ -740,7 +770,8 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
 
 // Every phrase that shares a term with a rewrite scores by how much of the rewrite it covers and
 // how much of itself the rewrite covers; each entry keeps its best phrase.
-std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::vector<QueryTerms> &queries) const
+std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const Favoured &favoured,
+                                              std::vector<QueryTerms> &queries) const
 {
     std::vector<Best> best(static_cast<size_t>(m_table.EntryCount));
     // Each phrase's matched weight, kept from call to call by each thread and all zero between
@@ -778,6 +809,14 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, std::ve
                     else if (const auto k = std::find(terms.ids.begin(), terms.ids.end(), *id); k != terms.ids.end())
                         share += terms.weights[static_cast<size_t>(k - terms.ids.begin())];
                 }
+                // A word that stands for no industry of the activity the answer names is what the
+                // business works with or on, not what it is ("ホテル" of "ホテルの清掃", "軽トラ" of
+                // "軽トラで配送").
+                if (!favoured.majorGroups.empty() &&
+                    std::none_of(f.word->phrases.begin(), f.word->phrases.end(), [&](int p) {
+                        return isFavoured(m_phrases[static_cast<size_t>(p)].entry, favoured);
+                    }))
+                    share *= objectWordShare;
                 for (int p : f.word->phrases) {
                     const int industry = m_phrases[static_cast<size_t>(p)].entry;
                     auto s = std::find_if(shares.begin(), shares.end(),
@@ -838,8 +877,7 @@ std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std
         const int majorGroup = m_table.ancestor(entry, MajorGroupLevel);
         score += groupShare * best[static_cast<size_t>(group)].score +
                  majorGroupShare * best[static_cast<size_t>(majorGroup)].score;
-        if (std::find(favoured.majorGroups.begin(), favoured.majorGroups.end(), majorGroup) !=
-            favoured.majorGroups.end())
+        if (isFavoured(entry, favoured))
             score *= favoured.factor;
         Candidate candidate;
         candidate.entry = entry;
@@ -886,8 +924,9 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
         return unclassifiableAnswer(text);
     const Analysis analysis = analyse(text);
     std::vector<QueryTerms> queries;
-    const std::vector<Best> best = gather(analysis, queries);
-    std::vector<Candidate> candidates = score(best, queries, activitiesOf(analysis));
+    const Favoured favoured = activitiesOf(analysis);
+    const std::vector<Best> best = gather(analysis, favoured, queries);
+    std::vector<Candidate> candidates = score(best, queries, favoured);
     favourWhatExcludes(candidates, analysis.denied);
     Suggestions result = rank(std::move(candidates), limit);
     for (Candidate &candidate : result.candidates) {
@@ -912,8 +951,9 @@ void Suggester::favourWhatExcludes(std::vector<Candidate> &candidates, const QSt
         return;
     QStringList words;
     for (const QString &clause : denied) {
-        const QString folded = foldForMatching(clause).text;
-        const Split split = splitWords(folded);
+        const FoldedText foldedClause = foldForMatching(clause);
+        const QString &folded = foldedClause.text;
+        const Split split = splitWords(foldedClause);
         // Its words of two ideographs or more ("入院施設" -> 入院, 施設).
         for (qsizetype i = 0; i < folded.size();) {
             if (!isIdeograph(folded[i])) {
@@ -993,8 +1033,9 @@ void Suggester::putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringVi
 {
     const Analysis analysis = analyse(text, Denials::Keep);
     std::vector<QueryTerms> queries;
-    const std::vector<Best> best = gather(analysis, queries);
-    std::vector<Candidate> candidates = score(best, queries, activitiesOf(analysis));
+    const Favoured favoured = activitiesOf(analysis);
+    const std::vector<Best> best = gather(analysis, favoured, queries);
+    std::vector<Candidate> candidates = score(best, queries, favoured);
     std::erase_if(candidates, [this](const Candidate &c) { return isAuxiliary(c.entry); });
     const Suggestions business = rank(std::move(candidates), 1);
     if (business.candidates.empty())

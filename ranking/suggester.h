@@ -147,8 +147,9 @@ private:
     std::vector<Rewrite> rewritesOf(QStringView text, const FoldedText &query,
                                     const std::vector<FoundWord> &found) const;
     QueryTerms termsOfRewrite(const Rewrite &rewrite) const;
-    std::vector<Best> gather(const Analysis &analysis, std::vector<QueryTerms> &queries) const;
     struct Favoured;
+    std::vector<Best> gather(const Analysis &analysis, const Favoured &favoured,
+                             std::vector<QueryTerms> &queries) const;
     std::vector<Candidate> score(const std::vector<Best> &best, const std::vector<QueryTerms> &queries,
                                  const Favoured &favoured) const;
     static Suggestions rank(std::vector<Candidate> candidates, int limit);
@@ -208,6 +209,7 @@ private:
         float factor = 1; // on the scores of their industries
     };
     Favoured activitiesOf(const Analysis &analysis) const;
+    bool isFavoured(int industry, const Favoured &favoured) const;
     std::vector<int> ruledActivity(QStringView answer, QStringView said, QStringView typed) const;
     std::vector<Activity> m_activities;
     std::vector<int> activityGroups(QStringView word) const; // the major groups of an activity word
@@ -215,7 +217,7 @@ private:
     // a text's runs of ideographs split into them.
     void readWords(const QStringList &words);
     struct Split;
-    Split splitWords(const QString &text) const;
+    Split splitWords(const FoldedText &folded) const;
     std::vector<QString> m_words;
     qsizetype m_longestWord = 0;
     std::vector<int> m_ownProduce; // the major groups that take the making from their own produce
