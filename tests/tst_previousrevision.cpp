@@ -39,6 +39,7 @@ void TestPreviousRevision::relates_data()
     QTest::newRow("renamed by punctuation and a remark (a group)") << u"010"_s << jsic::Relation::Renamed << u"010"_s;
     QTest::newRow("renamed, words in another order") << u"0796"_s << jsic::Relation::Renamed << u"0796"_s;
     QTest::newRow("reused for another industry") << u"1024"_s << jsic::Relation::Reused << u"1025"_s;
+    QTest::newRow("reused, the successor in its major group") << u"1022"_s << jsic::Relation::Reused << u"1022"_s;
     QTest::newRow("a group reused") << u"922"_s << jsic::Relation::Reused << QString();
     QTest::newRow("gone") << u"5898"_s << jsic::Relation::Gone << u"5897"_s;
     QTest::newRow("gone, named in brackets of the content") << u"8359"_s << jsic::Relation::Gone << u"8352"_s;
