@@ -113,6 +113,9 @@ constexpr float activityFactor = 1.25f;
 // the rule decides the division wherever the thing dealt in is found in it. Chosen on the part of
 // the survey set tuned on: 1.6 to 2.5 each lost one or two answers more, 3 to 5 gave the same.
 constexpr float ruledActivityFactor = 3.0f;
+// ... and, where it says whether it makes on its premises what it sells there, the retail trade of
+// goods made so or not.
+constexpr float makingFactor = 1.5f;
 // A vocabulary word that stands for no industry of the activity an answer names weighs this share.
 constexpr float objectWordShare = 0.5f;
 // An industry whose explanation excludes what the answer denies (see favourWhatExcludes).
@@ -289,7 +292,8 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
 // makes and repairs them a maker; repairs alone are a repair trade's. Its own crops or catch made
 // into goods on the farm are the farm's. The major groups of that one activity, or none where the
 // answer is not such a case.
-std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, QStringView typed) const
+std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, QStringView typed,
+                                          Making *making) const
 {
     static constexpr QStringView personsOrderWords[]{u"個人", u"お客様の注文", u"お客さんの注文", u"オーダー"};
     const auto says = [answer](std::initializer_list<QStringView> words) { return holdsAny(answer, words); };
@@ -318,6 +322,11 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
     // Those it is made for are gone from the answer (see dropCounterparties), so they are looked
     // for in the words as typed ("個人住宅向けに").
     const bool personsOrder = holdsAny(typed, personsOrderWords);
+    if (making) {
+        *making = !hadMade && makes && !wholesale && sells && shop ? Making::OnPremises
+                  : !makes && sells && says({u"仕入"})             ? Making::BoughtIn
+                                                                   : Making::Unknown;
+    }
     const QStringView activity = hadMade && sells             ? u"卸売"
                                  : makes && wholesale         ? u"製造"
                                  : makes && sells && noShop   ? u"製造"
@@ -340,9 +349,10 @@ std::vector<int> Suggester::activityGroups(QStringView word) const
 
 Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
 {
-    if (std::vector<int> ruled = ruledActivity(analysis.text, analysis.said, analysis.typed); !ruled.empty())
-        return {std::move(ruled), ruledActivityFactor};
-    Favoured favoured{{}, activityFactor};
+    Making making = Making::Unknown;
+    if (std::vector<int> ruled = ruledActivity(analysis.text, analysis.said, analysis.typed, &making); !ruled.empty())
+        return {std::move(ruled), ruledActivityFactor, making};
+    Favoured favoured{{}, activityFactor, making};
     for (const Activity &activity : m_activities) {
         const bool said = std::any_of(analysis.rewrites.begin(), analysis.rewrites.end(),
                                       [&](const Rewrite &r) { return r.folded.text.contains(activity.word); });
@@ -879,6 +889,14 @@ std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std
                  majorGroupShare * best[static_cast<size_t>(majorGroup)].score;
         if (isFavoured(entry, favoured))
             score *= favoured.factor;
+        // The retail trades that the classification parts by whether the goods are made on the
+        // premises ("パン小売業（製造小売）", "…（製造小売でないもの）").
+        if (favoured.making != Making::Unknown) {
+            const QStringView name = m_table.name(entry);
+            const bool boughtIn = name.contains(u"製造小売でない");
+            if (boughtIn || name.contains(u"製造小売"))
+                score *= boughtIn == (favoured.making == Making::BoughtIn) ? makingFactor : 1 / makingFactor;
+        }
         Candidate candidate;
         candidate.entry = entry;
         candidate.score = score;

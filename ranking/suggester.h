@@ -203,14 +203,18 @@ private:
         std::vector<int> majorGroups;
     };
     void learnActivities();
+    // Whether a shop makes what it sells (製造小売) or buys it in (仕入れ).
+    enum class Making { Unknown, OnPremises, BoughtIn };
     struct Favoured
     {
         std::vector<int> majorGroups;
         float factor = 1; // on the scores of their industries
+        Making making = Making::Unknown; // whether the goods sold are made on the premises
     };
     Favoured activitiesOf(const Analysis &analysis) const;
     bool isFavoured(int industry, const Favoured &favoured) const;
-    std::vector<int> ruledActivity(QStringView answer, QStringView said, QStringView typed) const;
+    std::vector<int> ruledActivity(QStringView answer, QStringView said, QStringView typed,
+                                   Making *making = nullptr) const;
     std::vector<Activity> m_activities;
     std::vector<int> activityGroups(QStringView word) const; // the major groups of an activity word
     // The words of the classification's text, folded, of two ideographs or more, sorted; and where
