@@ -116,6 +116,9 @@ constexpr float ruledActivityFactor = 3.0f;
 // ... and, where it says whether it makes on its premises what it sells there, the retail trade of
 // goods made so or not.
 constexpr float makingFactor = 1.5f;
+// What a business that makes, sells or keeps a shop of goods says it does.
+constexpr std::array<QStringView, 12> goodsActivityWords{u"製造", u"作", u"加工", u"販売", u"売", u"卸",
+                                                         u"店",   u"屋", u"扱",   u"仕入", u"輸入", u"通販"};
 // A vocabulary word that stands for no industry of the activity an answer names weighs this share.
 constexpr float objectWordShare = 0.5f;
 // An industry whose explanation excludes what the answer denies (see favourWhatExcludes).
@@ -264,6 +267,19 @@ void Suggester::learnActivities()
             if (m_table.level(below) == MajorGroupLevel)
                 m_ownProduce.push_back(below);
         }
+    }
+    // Goods: the words that stand for industries of two or more of making, wholesale and retail.
+    const std::array<std::vector<int>, 3> trades{activityGroups(u"製造"), activityGroups(u"卸売"),
+                                                 activityGroups(u"小売")};
+    for (VocabularyWord &word : m_vocabulary) {
+        int kinds = 0;
+        for (const std::vector<int> &groups : trades) {
+            kinds += std::any_of(word.phrases.begin(), word.phrases.end(), [&](int p) {
+                const int majorGroup = m_table.ancestor(m_phrases[static_cast<size_t>(p)].entry, MajorGroupLevel);
+                return std::find(groups.begin(), groups.end(), majorGroup) != groups.end();
+            });
+        }
+        word.goods = kinds >= 2;
     }
 }
 
@@ -822,10 +838,16 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
                 // A word that stands for no industry of the activity the answer names is what the
                 // business works with or on, not what it is ("ホテル" of "ホテルの清掃", "軽トラ" of
                 // "軽トラで配送").
-                if (!favoured.majorGroups.empty() &&
-                    std::none_of(f.word->phrases.begin(), f.word->phrases.end(), [&](int p) {
-                        return isFavoured(m_phrases[static_cast<size_t>(p)].entry, favoured);
-                    }))
+                // So are goods where it says nothing of making or selling goods and names other
+                // work ("軽トラ" of "軽トラで配送").
+                const bool worksWith =
+                    f.word->goods && !holdsAny(analysis.text, goodsActivityWords) &&
+                    std::any_of(analysis.found.begin(), analysis.found.end(),
+                                [](const FoundWord &other) { return !other.word->goods; });
+                if (worksWith || (!favoured.majorGroups.empty() &&
+                                  std::none_of(f.word->phrases.begin(), f.word->phrases.end(), [&](int p) {
+                                      return isFavoured(m_phrases[static_cast<size_t>(p)].entry, favoured);
+                                  })))
                     share *= objectWordShare;
                 for (int p : f.word->phrases) {
                     const int industry = m_phrases[static_cast<size_t>(p)].entry;

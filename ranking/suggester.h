@@ -180,6 +180,7 @@ private:
         QString spacedKey;        // the key and a space, as a Latin word is looked for among the query's stems
         bool latin = false;       // found as a run of whole words, not as characters
         bool reading = false;     // a reading in kana or a word in hiragana, found only standing as a word
+        bool goods = false;       // stands for industries of two of making, wholesale and retail
         QString original;         // as written; its phrases view its characters, so it never changes
         std::vector<int> phrases; // one per industry it stands for (not in the term index)
         QStringList terms;        // of the key, as a query's

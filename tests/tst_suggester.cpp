@@ -286,6 +286,7 @@ void TestSuggester::favoursTheActivity_data()
     QTest::addColumn<QString>("division");
     QTest::newRow("工事 of the air conditioner, not its maker") << u"エアコンの取り付け工事"_s << u"D"_s;
     QTest::newRow("運送 with a dump truck, not its maker") << u"ダンプ運送"_s << u"H"_s;
+    QTest::newRow("goods named as what the work is done with") << u"軽トラで配達"_s << u"H"_s;
     // The general rule for a business that makes what it sells and has no shop.
     QTest::newRow("made and sold without a shop: manufacturing")
         << u"まんじゅう・ようかんの製造。店舗は持たず、自社サイトと電話注文による通信販売のみ"_s << u"E"_s;
