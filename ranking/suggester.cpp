@@ -121,6 +121,10 @@ constexpr std::array<QStringView, 12> goodsActivityWords{u"製造", u"作", u"�
                                                          u"店",   u"屋", u"扱",   u"仕入", u"輸入", u"通販"};
 // A vocabulary word that stands for no industry of the activity an answer names weighs this share.
 constexpr float objectWordShare = 0.5f;
+// The words of lending and insuring; an industry whose explanation takes them with other work
+// (信用事業又は共済事業と併せて) scores this share for an answer without them.
+constexpr std::array<QStringView, 6> creditWords{u"信用", u"共済", u"貯金", u"金融", u"貸付", u"融資"};
+constexpr float withoutCreditFactor = 0.25f;
 // An industry whose explanation excludes what the answer denies (see favourWhatExcludes).
 constexpr float excludingFactor = 1.15f;
 // A word ends names of at least this many industries, groups and major groups to be an activity.
@@ -313,7 +317,8 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
 {
     static constexpr QStringView personsOrderWords[]{u"個人", u"お客様の注文", u"お客さんの注文", u"オーダー"};
     const auto says = [answer](std::initializer_list<QStringView> words) { return holdsAny(answer, words); };
-    const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立"});
+    const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立", u"縫製", u"成形", u"精製", u"鋳造", u"鍛造",
+                             u"製材", u"製本", u"缶詰", u"瓶詰", u"殺菌"});
     const bool sells = says({u"販売", u"売", u"卸"});
     // Denied, as most of these are, they are gone from the answer (see dropDenials).
     static constexpr std::array<QStringView, 10> noShopWords{
@@ -331,6 +336,10 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
     // ... made into goods by a works with staff of its own: that works is a maker.
     if (ownProduce && (makes || sells || says({u"仕上", u"出荷"})))
         return staffed && makes ? activityGroups(u"製造") : m_ownProduce;
+    // Land developed or houses built by its own workers and sold in lots (建売) is construction.
+    if (says({u"分譲", u"建売"}) && says({u"建設", u"建築", u"建て", u"造成", u"施工"}) &&
+        says({u"雇用", u"雇って", u"雇い", u"自社施工", u"自ら施工", u"直営"}))
+        return activityGroups(u"工事");
     const bool repairs = says({u"修理", u"修繕", u"整備"});
     // Fitting what one sells goes with the sale, as repairing it does.
     const bool fits = says({u"取付", u"取り付", u"据付", u"据え付"});
@@ -968,6 +977,23 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
     const std::vector<Best> best = gather(analysis, favoured, queries);
     std::vector<Candidate> candidates = score(best, queries, favoured);
     favourWhatExcludes(candidates, analysis.denied);
+    // A cooperative is classified as one only where it lends or insures besides its other work; one
+    // that names other work and not those is classified by that work (the notes of 871 and 872):
+    // "農協の給油所" is a filling station, "農協" alone a cooperative.
+    const auto withCredit = [this](int entry) {
+        return std::find(m_withCredit.begin(), m_withCredit.end(), entry) != m_withCredit.end();
+    };
+    const bool namesOtherWork =
+        !favoured.majorGroups.empty() || std::any_of(analysis.found.begin(), analysis.found.end(), [&](const FoundWord &f) {
+            return std::any_of(f.word->phrases.begin(), f.word->phrases.end(),
+                               [&](int p) { return !withCredit(m_phrases[static_cast<size_t>(p)].entry); });
+        });
+    if (namesOtherWork && !holdsAny(analysis.text, creditWords)) {
+        for (Candidate &candidate : candidates) {
+            if (withCredit(candidate.entry))
+                candidate.score *= withoutCreditFactor;
+        }
+    }
     Suggestions result = rank(std::move(candidates), limit);
     for (Candidate &candidate : result.candidates) {
         const Best &b = best[static_cast<size_t>(candidate.entry)];
@@ -1026,6 +1052,8 @@ void Suggester::findDenyingLines()
         for (const BlockLine &line : blockLines(m_table.Descriptions[entry])) {
             if (line.block == Block::Explanation && holdsAny(line.text, denyingWords))
                 m_denyingLines[entry].push_back(line.text);
+            if (line.block == Block::Explanation && line.text.contains(u"信用事業又は共済事業と併せて"))
+                m_withCredit.push_back(entry);
         }
     }
 }

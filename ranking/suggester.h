@@ -157,6 +157,7 @@ private:
     // The lines of each industry's explanation that say what it has not or does not do.
     void findDenyingLines();
     QHash<int, std::vector<QStringView>> m_denyingLines;
+    std::vector<int> m_withCredit; // the cooperatives of credit or insurance and other work
     void explain(Candidate &candidate, const Best &best, const Rewrite &rewrite) const;
     Evidence evidenceOf(const Phrase &phrase, const QStringList &terms) const;
     CertaintyInputs certaintyInputs(const Suggestions &result, const Best &best, const Analysis &analysis) const;

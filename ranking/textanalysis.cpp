@@ -381,10 +381,11 @@ QString dropCounterparties(QStringView text)
             std::any_of(sold.begin(), sold.end(), [&](const QString &verb) { return after.startsWith(verb); }))
             drop(phraseStart(p), p + 1);
     }
-    // Where it comes from: "地元農家さんから仕入れた", "取引先から支給された".
+    // Where it comes from: "地元農家さんから仕入れた", "取引先から支給された", "酪農家から集めた".
     for (qsizetype p = text.indexOf(u"から"); p > 0; p = text.indexOf(u"から", p + 2)) {
         const QStringView after = text.sliced(p + 2).first(std::min<qsizetype>(4, text.size() - p - 2));
-        static const QStringList supplied{u"仕入"_s, u"買"_s, u"購入"_s, u"調達"_s, u"支給"_s, u"受"_s, u"預"_s};
+        static const QStringList supplied{u"仕入"_s, u"買"_s, u"購入"_s, u"調達"_s, u"支給"_s,
+                                          u"受"_s,   u"預"_s, u"集"_s,   u"引き取"_s, u"引取"_s};
         if (std::any_of(supplied.begin(), supplied.end(), [&](const QString &verb) { return after.contains(verb); }))
             drop(phraseStart(p), p + 2);
     }

@@ -304,6 +304,11 @@ void TestSuggester::favoursTheActivity_data()
     QTest::newRow("own produce made by staff of its own: manufacturing")
         << u"自家農園のりんごを加工専従の従業員がジャムに加工"_s << u"E"_s;
     QTest::newRow("repaired, selling denied: repair") << u"農業機械の修理専門で、販売はしていません"_s << u"R"_s;
+    // Houses built by its own workers and sold in lots: construction.
+    QTest::newRow("built by its own workers and sold: construction")
+        << u"職人を雇用して住宅を建築し、建売で分譲"_s << u"D"_s;
+    // A cooperative that names other work and no lending or insuring: that work.
+    QTest::newRow("a cooperative's filling station: retail") << u"農協の給油所"_s << u"I"_s;
 }
 
 void TestSuggester::favoursTheActivity()
