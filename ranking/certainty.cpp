@@ -19,20 +19,20 @@ namespace {
 // that have a candidate (658), with a small penalty on the squares of the weights (1) so that a
 // term that helps little stays near 0. The field's terms weigh against name and ○ example; an
 // explanation's phrase weighs less in the score (0.55), so its own term gives that back.
-constexpr double intercept = -1.136;
-constexpr double leadWeight = 1.207;
-constexpr double relativeLeadWeight = 1.284;
-constexpr double scoreWeight = 1.141;
-constexpr double queryCoveredWeight = 0.008;
-constexpr double phraseCoveredWeight = 1.249;
-constexpr double fragmentWeight = -1.227;
-constexpr double textCoveredWeight = 0.236;
-constexpr double gapWeight = 0.298;
-constexpr double matchedWeightWeight = 0.319;
-constexpr double explanationWeight = 1.865;
-constexpr double exclusionWeight = 0.619;
-constexpr double vocabularyWeight = 1.186;
-constexpr double rewrittenWeight = -0.284;
+constexpr double intercept = -0.980;
+constexpr double leadWeight = 1.221;
+constexpr double relativeLeadWeight = 1.227;
+constexpr double scoreWeight = 0.922;
+constexpr double queryCoveredWeight = 0.075;
+constexpr double phraseCoveredWeight = 1.009;
+constexpr double fragmentWeight = -1.400;
+constexpr double textCoveredWeight = 0.373;
+constexpr double gapWeight = 0.348;
+constexpr double matchedWeightWeight = 0.398;
+constexpr double explanationWeight = 1.786;
+constexpr double exclusionWeight = 0.618;
+constexpr double vocabularyWeight = 0.930;
+constexpr double rewrittenWeight = -0.232;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,
