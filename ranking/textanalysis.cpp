@@ -104,6 +104,8 @@ const QStringList &sentenceFrames()
         u"を主たる事業としております", u"を主な事業としております", u"を主な事業としています", u"を事業としております",
         u"お客様のご要望に合わせて", u"お客様のご要望に応じて", u"お客様のニーズに合わせて", u"地域密着で",
         u"地域密着型の", u"創業以来", u"おかげさまで",
+        // how the business is organised, not what it does
+        u"フランチャイズ加盟店", u"フランチャイズ", u"FC加盟店", u"FC加盟", u"チェーン店", u"チェーン展開",
         // the endings of a verb in the sentence ("米を作っています" -> "米を作")
         u"っております", u"っています", u"っている", u"ってる", u"ております", u"ています", u"ている", u"てます",
     });
@@ -118,10 +120,11 @@ const QStringList &sentenceEnds()
     return ends;
 }
 
-// Endings that name the kind of business rather than its trade ("ラーメン屋", "運送会社").
+// Endings that name the kind of business rather than its trade ("ラーメン屋", "運送会社",
+// "居酒屋チェーン").
 const QStringList &tradeSuffixes()
 {
-    static const QStringList suffixes = foldedList({u"業者", u"会社", u"屋", u"店", u"業", u"ショップ"});
+    static const QStringList suffixes = foldedList({u"業者", u"会社", u"屋", u"店", u"業", u"ショップ", u"チェーン"});
     return suffixes;
 }
 
@@ -388,6 +391,21 @@ QString dropCounterparties(QStringView text)
                                           u"受"_s,   u"預"_s, u"集"_s,   u"引き取"_s, u"引取"_s};
         if (std::any_of(supplied.begin(), supplied.end(), [&](const QString &verb) { return after.contains(verb); }))
             drop(phraseStart(p), p + 2);
+    }
+    // The job a person does at the place the answer names: "病院で看護師", "スーパーのレジ打ち".
+    static const QStringList jobs{u"看護師"_s,   u"運転手"_s,   u"ドライバー"_s, u"レジ打ち"_s, u"レジ"_s,
+                                  u"事務員"_s,   u"店員"_s,     u"販売員"_s,     u"配達員"_s,   u"作業員"_s,
+                                  u"アルバイト"_s, u"バイト"_s, u"パート"_s,     u"渉外"_s};
+    for (const QString &job : jobs) {
+        for (qsizetype p = text.indexOf(job); p > 0; p = text.indexOf(job, p + job.size())) {
+            const qsizetype end = p + job.size();
+            const bool atPlace = text[p - 1] == u'の' || text[p - 1] == u'で';
+            const bool endsThere = end == text.size() || QStringView(u"、。，．）)").contains(text[end]) ||
+                                   text.sliced(end).startsWith(u"を") || text.sliced(end).startsWith(u"として") ||
+                                   text.sliced(end).startsWith(u"です");
+            if (atPlace && endsThere)
+                drop(p - 1, end);
+        }
     }
     QString kept;
     for (qsizetype i = 0; i < text.size(); ++i) {

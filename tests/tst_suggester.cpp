@@ -235,6 +235,9 @@ void TestSuggester::ranksBuiltInContent_data()
     // The retail trades parted by whether the shop makes what it sells.
     QTest::newRow("made and sold on the premises") << u"パンを焼いて店頭で販売"_s << u"5863"_s;
     QTest::newRow("bought in and sold") << u"洋菓子を仕入れて販売"_s << u"5862"_s;
+    // How the business is organised and the job done there are not the business.
+    QTest::newRow("a chain of pubs, not the metal chain") << u"居酒屋チェーン（FC加盟）"_s << u"7651"_s;
+    QTest::newRow("the workplace, not the job") << u"病院で看護師"_s << u"8311"_s;
 }
 
 // The parts of an answer that are not the business: the parties it names (dropCounterparties) and
