@@ -51,8 +51,8 @@ constexpr float katakanaPairShare = 0.5f;
 // on, together: 0.5 to 0.8 and 0.3 to 0.7 alike; either alone gained little.
 constexpr float straddlingPairShare = 0.7f;
 constexpr float wordOfOneShare = 0.5f;
-// A pair of characters where the script changes, from a particle to a noun or a katakana word to
-// the next, weighs this share: "おの製造業" holds the "の製" of "ドーナツの製造".
+// A pair of characters beside a particle that stands alone between words of other scripts weighs
+// this share: "おの製造業" holds the "の製" of "ドーナツの製造".
 constexpr float crossingPairShare = 0.5f;
 // A residual item's name and English name weigh this share.
 constexpr float residualNameFactor = 0.95f;
@@ -835,6 +835,10 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
         if (r == 0) {
             std::vector<std::pair<int, float>> shares; // industry -> the share of its words
             std::vector<std::pair<int, int>> phrases;  // phrase -> its index in shares
+            // Goods the work is done with ("軽トラ" of "軽トラで配達").
+            const bool worksWithGoods = !holdsAny(analysis.text, goodsActivityWords) &&
+                                        std::any_of(analysis.found.begin(), analysis.found.end(),
+                                                    [](const FoundWord &f) { return !f.word->goods; });
             for (const FoundWord &f : analysis.found) {
                 float share = 0;
                 for (const QString &term : f.word->terms) {
@@ -845,15 +849,9 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
                         share += terms.weights[static_cast<size_t>(k - terms.ids.begin())];
                 }
                 // A word that stands for no industry of the activity the answer names is what the
-                // business works with or on, not what it is ("ホテル" of "ホテルの清掃", "軽トラ" of
-                // "軽トラで配送").
-                // So are goods where it says nothing of making or selling goods and names other
-                // work ("軽トラ" of "軽トラで配送").
-                const bool worksWith =
-                    f.word->goods && !holdsAny(analysis.text, goodsActivityWords) &&
-                    std::any_of(analysis.found.begin(), analysis.found.end(),
-                                [](const FoundWord &other) { return !other.word->goods; });
-                if (worksWith || (!favoured.majorGroups.empty() &&
+                // business works on, not what it is ("ホテル" of "ホテルの清掃"); so are goods
+                // where it says nothing of making or selling goods and names other work.
+                if ((f.word->goods && worksWithGoods) || (!favoured.majorGroups.empty() &&
                                   std::none_of(f.word->phrases.begin(), f.word->phrases.end(), [&](int p) {
                                       return isFavoured(m_phrases[static_cast<size_t>(p)].entry, favoured);
                                   })))
