@@ -117,7 +117,7 @@ constexpr float ruledActivityFactor = 3.0f;
 // goods made so or not.
 constexpr float makingFactor = 1.5f;
 // What a business that makes, sells or keeps a shop of goods says it does.
-constexpr std::array<QStringView, 12> goodsActivityWords{u"製造", u"作", u"加工", u"販売", u"売", u"卸",
+constexpr std::array<QStringView, 12> goodsActivityWords{u"製造", u"作", u"加工", u"販売", u"売",   u"卸",
                                                          u"店",   u"屋", u"扱",   u"仕入", u"輸入", u"通販"};
 // A vocabulary word that stands for no industry of the activity an answer names weighs this share.
 constexpr float objectWordShare = 0.5f;
@@ -178,9 +178,9 @@ struct Suggester::Rewrite
 // the vocabulary's words found in it, and its rewrites, the query as typed first.
 struct Suggester::Analysis
 {
-    QStringView typed; // the query's first MaxQueryLength characters, as typed
-    QString said; // the query without the parties it names (see dropCounterparties)
-    QString text; // ... and without what it denies (see dropDenials), in the forms of the indexed text
+    QStringView typed;  // the query's first MaxQueryLength characters, as typed
+    QString said;       // the query without the parties it names (see dropCounterparties)
+    QString text;       // ... and without what it denies (see dropDenials), in the forms of the indexed text
     QStringList denied; // the clauses it denies ("入院施設なし")
     FoldedText folded;
     std::vector<FoundWord> found;
@@ -279,8 +279,7 @@ void Suggester::learnActivities()
         int kinds = 0;
         for (const std::vector<int> &groups : trades) {
             kinds += std::any_of(word.phrases.begin(), word.phrases.end(), [&](int p) {
-                const int majorGroup = m_table.ancestor(m_phrases[static_cast<size_t>(p)].entry, MajorGroupLevel);
-                return std::find(groups.begin(), groups.end(), majorGroup) != groups.end();
+                return isInMajorGroups(m_phrases[static_cast<size_t>(p)].entry, groups);
             });
         }
         word.goods = kinds >= 2;
@@ -312,13 +311,12 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
 // makes and repairs them a maker; repairs alone are a repair trade's. Its own crops or catch made
 // into goods on the farm are the farm's. The major groups of that one activity, or none where the
 // answer is not such a case.
-std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, QStringView typed,
-                                          Making *making) const
+std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, QStringView typed, Making *making) const
 {
     static constexpr QStringView personsOrderWords[]{u"個人", u"お客様の注文", u"お客さんの注文", u"オーダー"};
     const auto says = [answer](std::initializer_list<QStringView> words) { return holdsAny(answer, words); };
-    const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立", u"縫製", u"成形", u"精製", u"鋳造", u"鍛造",
-                             u"製材", u"製本", u"缶詰", u"瓶詰", u"殺菌"});
+    const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立", u"縫製", u"成形", u"精製", u"鋳造",
+                             u"鍛造", u"製材", u"製本", u"缶詰", u"瓶詰", u"殺菌"});
     const bool sells = says({u"販売", u"売", u"卸"});
     // Denied, as most of these are, they are gone from the answer (see dropDenials).
     static constexpr std::array<QStringView, 10> noShopWords{
@@ -388,11 +386,10 @@ Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
     return favoured;
 }
 
-bool Suggester::isFavoured(int industry, const Favoured &favoured) const
+bool Suggester::isInMajorGroups(int industry, const std::vector<int> &majorGroups) const
 {
     const int majorGroup = m_table.ancestor(industry, MajorGroupLevel);
-    return std::find(favoured.majorGroups.begin(), favoured.majorGroups.end(), majorGroup) !=
-           favoured.majorGroups.end();
+    return std::find(majorGroups.begin(), majorGroups.end(), majorGroup) != majorGroups.end();
 }
 
 Suggester::~Suggester() = default;
@@ -806,7 +803,7 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
 // Every phrase that shares a term with a rewrite scores by how much of the rewrite it covers and
 // how much of itself the rewrite covers; each entry keeps its best phrase.
 std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const Favoured &favoured,
-                                              std::vector<QueryTerms> &queries) const
+                                               std::vector<QueryTerms> &queries) const
 {
     std::vector<Best> best(static_cast<size_t>(m_table.EntryCount));
     // Each phrase's matched weight, kept from call to call by each thread and all zero between
@@ -851,10 +848,11 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
                 // A word that stands for no industry of the activity the answer names is what the
                 // business works on, not what it is ("ホテル" of "ホテルの清掃"); so are goods
                 // where it says nothing of making or selling goods and names other work.
-                if ((f.word->goods && worksWithGoods) || (!favoured.majorGroups.empty() &&
-                                  std::none_of(f.word->phrases.begin(), f.word->phrases.end(), [&](int p) {
-                                      return isFavoured(m_phrases[static_cast<size_t>(p)].entry, favoured);
-                                  })))
+                if ((f.word->goods && worksWithGoods) ||
+                    (!favoured.majorGroups.empty() &&
+                     std::none_of(f.word->phrases.begin(), f.word->phrases.end(), [&](int p) {
+                         return isInMajorGroups(m_phrases[static_cast<size_t>(p)].entry, favoured.majorGroups);
+                     })))
                     share *= objectWordShare;
                 for (int p : f.word->phrases) {
                     const int industry = m_phrases[static_cast<size_t>(p)].entry;
@@ -916,7 +914,7 @@ std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std
         const int majorGroup = m_table.ancestor(entry, MajorGroupLevel);
         score += groupShare * best[static_cast<size_t>(group)].score +
                  majorGroupShare * best[static_cast<size_t>(majorGroup)].score;
-        if (isFavoured(entry, favoured))
+        if (isInMajorGroups(entry, favoured.majorGroups))
             score *= favoured.factor;
         // The retail trades that the classification parts by whether the goods are made on the
         // premises ("パン小売業（製造小売）", "…（製造小売でないもの）").
@@ -975,23 +973,7 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
     const std::vector<Best> best = gather(analysis, favoured, queries);
     std::vector<Candidate> candidates = score(best, queries, favoured);
     favourWhatExcludes(candidates, analysis.denied);
-    // A cooperative is classified as one only where it lends or insures besides its other work; one
-    // that names other work and not those is classified by that work (the notes of 871 and 872):
-    // "農協の給油所" is a filling station, "農協" alone a cooperative.
-    const auto withCredit = [this](int entry) {
-        return std::find(m_withCredit.begin(), m_withCredit.end(), entry) != m_withCredit.end();
-    };
-    const bool namesOtherWork =
-        !favoured.majorGroups.empty() || std::any_of(analysis.found.begin(), analysis.found.end(), [&](const FoundWord &f) {
-            return std::any_of(f.word->phrases.begin(), f.word->phrases.end(),
-                               [&](int p) { return !withCredit(m_phrases[static_cast<size_t>(p)].entry); });
-        });
-    if (namesOtherWork && !holdsAny(analysis.text, creditWords)) {
-        for (Candidate &candidate : candidates) {
-            if (withCredit(candidate.entry))
-                candidate.score *= withoutCreditFactor;
-        }
-    }
+    weighCooperatives(candidates, analysis, favoured);
     Suggestions result = rank(std::move(candidates), limit);
     for (Candidate &candidate : result.candidates) {
         const Best &b = best[static_cast<size_t>(candidate.entry)];
@@ -1004,6 +986,29 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
     if (const Auxiliary kind = auxiliaryOf(analysis.typed); kind != Auxiliary::None)
         putAuxiliaryFirst(result, kind, text, limit);
     return result;
+}
+
+// A cooperative is classified as one only where it lends or insures besides its other work; one
+// that names other work and not those is classified by that work (the notes of 871 and 872):
+// "農協の給油所" is a filling station, "農協" alone a cooperative.
+void Suggester::weighCooperatives(std::vector<Candidate> &candidates, const Analysis &analysis,
+                                  const Favoured &favoured) const
+{
+    const auto withCredit = [this](int entry) {
+        return std::find(m_withCredit.begin(), m_withCredit.end(), entry) != m_withCredit.end();
+    };
+    const bool namesOtherWork = !favoured.majorGroups.empty() ||
+                                std::any_of(analysis.found.begin(), analysis.found.end(), [&](const FoundWord &f) {
+                                    return std::any_of(f.word->phrases.begin(), f.word->phrases.end(), [&](int p) {
+                                        return !withCredit(m_phrases[static_cast<size_t>(p)].entry);
+                                    });
+                                });
+    if (namesOtherWork && !holdsAny(analysis.text, creditWords)) {
+        for (Candidate &candidate : candidates) {
+            if (withCredit(candidate.entry))
+                candidate.score *= withoutCreditFactor;
+        }
+    }
 }
 
 // What an answer denies having or doing ("入院施設なし") tells an industry whose explanation says it

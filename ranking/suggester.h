@@ -156,6 +156,8 @@ private:
     void favourWhatExcludes(std::vector<Candidate> &candidates, const QStringList &denied) const;
     // The lines of each industry's explanation that say what it has not or does not do.
     void findDenyingLines();
+    void weighCooperatives(std::vector<Candidate> &candidates, const Analysis &analysis,
+                           const Favoured &favoured) const;
     QHash<int, std::vector<QStringView>> m_denyingLines;
     std::vector<int> m_withCredit; // the cooperatives of credit or insurance and other work
     void explain(Candidate &candidate, const Best &best, const Rewrite &rewrite) const;
@@ -210,11 +212,11 @@ private:
     struct Favoured
     {
         std::vector<int> majorGroups;
-        float factor = 1; // on the scores of their industries
+        float factor = 1;                // on the scores of their industries
         Making making = Making::Unknown; // whether the goods sold are made on the premises
     };
     Favoured activitiesOf(const Analysis &analysis) const;
-    bool isFavoured(int industry, const Favoured &favoured) const;
+    bool isInMajorGroups(int industry, const std::vector<int> &majorGroups) const;
     std::vector<int> ruledActivity(QStringView answer, QStringView said, QStringView typed,
                                    Making *making = nullptr) const;
     std::vector<Activity> m_activities;
@@ -244,8 +246,8 @@ private:
     void putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringView text, int limit) const;
     QHash<int, AuxiliaryItems> m_auxiliaries; // by major group
     void readVariants(const std::vector<std::pair<char16_t, char16_t>> &variants);
-    QHash<char16_t, char16_t> m_variants;     // a form the indexed text never writes -> one it writes
-    std::vector<VocabularyWord> m_vocabulary; // longest key first
+    QHash<char16_t, char16_t> m_variants;               // a form the indexed text never writes -> one it writes
+    std::vector<VocabularyWord> m_vocabulary;           // longest key first
     QHash<QChar, std::vector<int>> m_vocabularyByFirst; // the first character of a key -> its words, in order
     int m_unclassifiable = -1;
     int m_unclassifiableNote = -1;        // the entry whose explanation says what the industry takes
