@@ -260,17 +260,31 @@ void Suggester::learnActivities()
         m_activities.push_back({it.key(), std::move(majorGroups)});
     }
     // The divisions whose notes keep the making from one's own crops or catch (自家栽培, 自家取得)
-    // in the division.
+    // in the division, or send it to the divisions they name ("大分類Ａ－農業、林業").
+    std::vector<int> keeping;
     for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
         if (m_table.level(entry) != DivisionLevel)
             continue;
-        const QStringView text = m_table.Descriptions[entry];
-        if (!text.contains(u"自家栽培") && !text.contains(u"自家取得"))
-            continue;
-        for (int below = entry + 1; below < m_table.EntryCount && m_table.level(below) > DivisionLevel; ++below) {
-            if (m_table.level(below) == MajorGroupLevel)
+        for (QStringView sentence : QStringView(m_table.Descriptions[entry]).tokenize(u'。')) {
+            if (!sentence.contains(u"自家栽培") && !sentence.contains(u"自家取得"))
+                continue;
+            const std::vector<int> named = divisionsNamedIn(sentence);
+            keeping.insert(keeping.end(), named.begin(), named.end());
+            if (named.empty())
+                keeping.push_back(entry);
+        }
+    }
+    for (int division : keeping) {
+        for (int below = division + 1; below < m_table.EntryCount && m_table.level(below) > DivisionLevel; ++below) {
+            if (m_table.level(below) == MajorGroupLevel &&
+                std::find(m_ownProduce.begin(), m_ownProduce.end(), below) == m_ownProduce.end())
                 m_ownProduce.push_back(below);
         }
+    }
+    // The retail trades of shops: those of 小売 but the one of no shop (無店舗小売業).
+    for (int majorGroup : activityGroups(u"小売")) {
+        if (!m_table.name(majorGroup).contains(u"無店舗"))
+            m_shopRetail.push_back(majorGroup);
     }
     // Goods: the words that stand for industries of two or more of making, wholesale and retail.
     const std::array<std::vector<int>, 3> trades{activityGroups(u"製造"), activityGroups(u"卸売"),
@@ -305,8 +319,9 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
 
 // The classification's general rules for a business that makes what it sells: made and sold on
 // its premises to consumers (製造小売, "パンを焼き、店で売る") is retail; made and sold without a
-// shop (通信販売) is manufacturing; made by others from its materials and sold under its own name
-// (製造問屋, "生地を縫製工場に支給し") is wholesale, while a maker's own wholesale (製造卸) is
+// shop (通信販売) is manufacturing, while a shop that also sells by mail order is the retail trade
+// of its goods; a maker's sales office away from its works is a trader; made by others from its materials and sold
+// under its own name (製造問屋, "生地を縫製工場に支給し") is wholesale, while a maker's own wholesale (製造卸) is
 // manufacturing. One that sells goods and repairs goods of the same kind is a trader, one that
 // makes and repairs them a maker; repairs alone are a repair trade's. Its own crops or catch made
 // into goods on the farm are the farm's. The major groups of that one activity, or none where the
@@ -318,12 +333,18 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
     const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立", u"縫製", u"成形", u"精製", u"鋳造",
                              u"鍛造", u"製材", u"製本", u"缶詰", u"瓶詰", u"殺菌"});
     const bool sells = says({u"販売", u"売", u"卸"});
-    // Denied, as most of these are, they are gone from the answer (see dropDenials).
-    static constexpr std::array<QStringView, 10> noShopWords{
-        u"店舗を持たず", u"店舗は持たず", u"店舗なし",   u"店舗はなく", u"実店舗なし",
-        u"通信販売",     u"通販",         u"ネット販売", u"オンライン", u"自社サイト"};
-    const bool noShop = holdsAny(said, noShopWords);
-    const bool shop = !noShop && says({u"店で", u"店頭", u"店舗", u"売場", u"売り場", u"店内"});
+    // Denied, as these are, they are gone from the answer (see dropDenials).
+    static constexpr std::array<QStringView, 8> noShopWords{u"店舗を持たず", u"店舗は持たず", u"店舗なし",
+                                                            u"店舗はなく",   u"実店舗なし",   u"店は持たず",
+                                                            u"店を持たず",   u"無店舗"};
+    static constexpr std::array<QStringView, 10> mailOrderWords{
+        u"通信販売", u"通販", u"ネット販売",     u"オンライン",     u"自社サイト",
+        u"ＥＣ",     u"EC",   u"ネットショップ", u"インターネット", u"カタログ"};
+    const bool mailOrder = holdsAny(said, mailOrderWords);
+    const bool shopSaid = says({u"店で", u"店頭", u"店舗", u"売場", u"売り場", u"店内"});
+    // A shop that also sells by mail order is a shop.
+    const bool noShop = holdsAny(said, noShopWords) || (mailOrder && !shopSaid);
+    const bool shop = !noShop && shopSaid;
     const bool wholesale = says({u"卸"});
     const bool hadMade = says({u"支給", u"作らせ", u"製造委託", u"委託して製造", u"委託生産"});
     // Its own crops or catch made into goods by the family, with no works of staff of its own: the
@@ -350,6 +371,10 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
                   : !makes && sells && says({u"仕入"})             ? Making::BoughtIn
                                                                    : Making::Unknown;
     }
+    // A maker's sales office away from its works ("…の支店。製造は他県の工場") sells its goods.
+    if (sells && holdsAny(said, {u"支店", u"営業所", u"出張所", u"販売会社"}) &&
+        holdsAny(said, {u"製造は", u"生産は", u"工場は"}))
+        return activityGroups(shop ? u"小売" : u"卸売");
     const QStringView activity = hadMade && sells             ? u"卸売"
                                  : makes && wholesale         ? u"製造"
                                  : makes && sells && noShop   ? u"製造"
@@ -358,6 +383,8 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
                                  : sells && (repairs || fits) ? (wholesale ? u"卸売" : u"小売")
                                  : makes && repairs           ? u"製造"
                                                               : QStringView();
+    if (activity.isEmpty() && sells && shop && mailOrder)
+        return m_shopRetail;
     return activity.isEmpty() ? std::vector<int>() : activityGroups(activity);
 }
 
@@ -368,6 +395,19 @@ std::vector<int> Suggester::activityGroups(QStringView word) const
             return a.majorGroups;
     }
     return {};
+}
+
+// The divisions a note names ("大分類Ａ－農業、林業又は大分類Ｂ－漁業").
+std::vector<int> Suggester::divisionsNamedIn(QStringView sentence) const
+{
+    std::vector<int> divisions;
+    for (qsizetype at = sentence.indexOf(u"大分類"); at >= 0; at = sentence.indexOf(u"大分類", at + 1)) {
+        const QStringView letter = sentence.sliced(at + 3).first(std::min<qsizetype>(1, sentence.size() - at - 3));
+        if (const int division = m_table.entryOfCode(foldWidthAndCase(letter).text.toUpper());
+            division >= 0 && m_table.level(division) == DivisionLevel)
+            divisions.push_back(division);
+    }
+    return divisions;
 }
 
 Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const

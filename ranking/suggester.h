@@ -221,6 +221,7 @@ private:
                                    Making *making = nullptr) const;
     std::vector<Activity> m_activities;
     std::vector<int> activityGroups(QStringView word) const; // the major groups of an activity word
+    std::vector<int> divisionsNamedIn(QStringView sentence) const;
     // The words of the classification's text, folded, of two ideographs or more, sorted; and where
     // a text's runs of ideographs split into them.
     void readWords(const QStringList &words);
@@ -229,6 +230,7 @@ private:
     std::vector<QString> m_words;
     qsizetype m_longestWord = 0;
     std::vector<int> m_ownProduce; // the major groups that take the making from their own produce
+    std::vector<int> m_shopRetail; // the retail major groups of shops
     // The establishments that serve the others of their enterprise: its head office, its own
     // warehouse, and its other support (its garage, its own repair shop). The classification
     // keeps them in a group of their own in each major group, classified by what the enterprise

@@ -286,7 +286,7 @@ void TestSuggester::dropsWhatIsNotTheBusiness()
 void TestSuggester::favoursTheActivity_data()
 {
     QTest::addColumn<QString>("query");
-    QTest::addColumn<QString>("division");
+    QTest::addColumn<QString>("under"); // a division or a major group
     QTest::newRow("工事 of the air conditioner, not its maker") << u"エアコンの取り付け工事"_s << u"D"_s;
     QTest::newRow("運送 with a dump truck, not its maker") << u"ダンプ運送"_s << u"H"_s;
     QTest::newRow("goods named as what the work is done with") << u"軽トラで配達"_s << u"H"_s;
@@ -304,25 +304,35 @@ void TestSuggester::favoursTheActivity_data()
     // Own produce made into goods by the family: the farm's work.
     QTest::newRow("own charcoal from own trees: forestry")
         << u"山林所有者。自分の山の雑木で木炭を焼いて販売"_s << u"A"_s;
+    QTest::newRow("own fruit made into jam by the family: farming")
+        << u"自園のりんごを家族でジャムに加工して販売"_s << u"A"_s;
     QTest::newRow("own produce made by staff of its own: manufacturing")
         << u"自家農園のりんごを加工専従の従業員がジャムに加工"_s << u"E"_s;
+    // A maker's sales office away from its works sells its goods.
+    QTest::newRow("a maker's sales office: wholesale")
+        << u"食品メーカーの営業所。自社製品の冷凍食品をスーパーに販売し、生産は県外の工場"_s << u"I"_s;
     QTest::newRow("repaired, selling denied: repair") << u"農業機械の修理専門で、販売はしていません"_s << u"R"_s;
     // Houses built by its own workers and sold in lots: construction.
     QTest::newRow("built by its own workers and sold: construction")
         << u"職人を雇用して住宅を建築し、建売で分譲"_s << u"D"_s;
     // A cooperative that names other work and no lending or insuring: that work.
     QTest::newRow("a cooperative's filling station: retail") << u"農協の給油所"_s << u"I"_s;
+    // A shop that also sells by mail order is classified by its goods, not as mail order (61).
+    QTest::newRow("a shop selling online too: its goods' retail")
+        << u"靴の専門店を2店舗経営し、同じ商品をインターネットでも販売"_s << u"57"_s;
 }
 
 void TestSuggester::favoursTheActivity()
 {
     QFETCH(QString, query);
-    QFETCH(QString, division);
+    QFETCH(QString, under);
     const jsic::Suggester &suggester = jsic::builtInSuggester();
     const jsic::ClassificationTable &table = suggester.table();
     const int first = table.entryOfCode(firstCode(suggester, query));
     QVERIFY(first >= 0);
-    QCOMPARE(table.code(table.ancestor(first, jsic::DivisionLevel)), division);
+    // A letter names the division, two digits the major group.
+    const int level = under.size() == 1 ? jsic::DivisionLevel : jsic::MajorGroupLevel;
+    QCOMPARE(table.code(table.ancestor(first, level)), under);
 }
 
 // Old forms of ideographs, which the classification never writes, read as the forms it writes
