@@ -101,6 +101,20 @@ bool kanaFollows(QStringView original, const FoldedText &folded, qsizetype at)
 }
 
 // Katakana, full-width or half-width, as typed.
+// The bracket a note's reference to other items closes with, or none for a character that opens none.
+QChar closingOf(QChar c)
+{
+    switch (c.unicode()) {
+    case u'［':
+        return u'］';
+    case u'[':
+        return u']';
+    case u'〔':
+        return u'〕';
+    }
+    return {};
+}
+
 bool isKatakana(QChar c)
 {
     return (c.unicode() >= 0x30A1 && c.unicode() <= 0x30FA) || (c.unicode() >= 0xFF66 && c.unicode() <= 0xFF9D);
@@ -517,8 +531,88 @@ void Suggester::indexDescription(int entry)
     }
 }
 
+// A note's clauses that send establishments to other items ("主として舶用機関を製造する事業所は
+// 中分類31［3134］に", "…を一括して請負い、これらのサービスを提供する事業所は大分類Ｌ－…［7499］に分類
+// される"): each stands for the industries its reference names, as an × example does.
+void Suggester::indexReferences(int entry)
+{
+    static constexpr QStringView leads[]{u"ただし、", u"なお、", u"また、", u"一方、", u"さらに、", u"、", u" "};
+    const auto clean = [](QStringView clause) {
+        if (const qsizetype heading = clause.lastIndexOf(u"との関係"); heading >= 0)
+            clause = clause.sliced(heading + 4);
+        for (bool cut = true; cut && !clause.isEmpty();) {
+            cut = false;
+            if (clause.front() == u'(' || clause.front() == u'（') {
+                if (const qsizetype close = clause.indexOf(clause.front() == u'(' ? u')' : u'）');
+                    close > 0 && close <= 3) {
+                    clause = clause.sliced(close + 1);
+                    cut = true;
+                }
+            }
+            for (QStringView lead : leads) {
+                if (clause.startsWith(lead)) {
+                    clause = clause.sliced(lead.size());
+                    cut = true;
+                }
+            }
+        }
+        return clause;
+    };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (QStringView line : QStringView(m_table.Descriptions[entry]).tokenize(u'\n')) {
+        if (line.startsWith(u'○') || line.startsWith(u'×'))
+            continue;
+        for (QStringView sentence : line.tokenize(u'。')) {
+            qsizetype start = 0;
+            for (qsizetype i = 0; i < sentence.size(); ++i) {
+                // A reference: a bracket of codes, or a code after 分類 ("細分類3012に").
+                qsizetype end = -1;
+                QStringView codes;
+                if (const qsizetype close = sentence.indexOf(closingOf(sentence[i]), i + 1);
+                    closingOf(sentence[i]) != QChar() && close > i) {
+                    end = close + 1;
+                    codes = sentence.sliced(i + 1, close - i - 1);
+                } else if (sentence.sliced(i).startsWith(u"分類") && i + 2 < sentence.size() &&
+                           isDigit(sentence[i + 2])) {
+                    end = i + 2;
+                    while (end < sentence.size() && isDigit(sentence[end]))
+                        ++end;
+                    codes = sentence.sliced(i + 2, end - i - 2);
+                    if (end < sentence.size() && closingOf(sentence[end]) != QChar())
+                        end = -1; // "中分類31［3113］": the bracket names the industries
+                }
+                if (end < 0)
+                    continue;
+                const QStringView before = sentence.sliced(start, i - start);
+                const qsizetype topic = before.lastIndexOf(u'は');
+                start = end;
+                while (start < sentence.size() && (sentence[start] == u'に' || sentence[start] == u'、'))
+                    ++start;
+                i = start - 1;
+                const QStringView clause = topic > 0 ? clean(before.first(topic)) : QStringView();
+                if (clause.size() < 4)
+                    continue;
+                for (qsizetype c = 0; c < codes.size();) {
+                    if (!isDigit(codes[c])) {
+                        ++c;
+                        continue;
+                    }
+                    qsizetype e = c;
+                    while (e < codes.size() && isDigit(codes[e]))
+                        ++e;
+                    if (const int target = e - c == 4 ? m_table.industryOfCode(codes.sliced(c, 4)) : -1; target >= 0)
+                        addPhrase(target, entry, EvidenceField::Explanation, explanationWeight, clause);
+                    c = e;
+                }
+            }
+        }
+    }
+}
+
 void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
 {
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry)
+        indexReferences(entry);
     for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
         const QStringView name = m_table.name(entry);
         const int level = m_table.level(entry);

@@ -141,6 +141,7 @@ private:
     void index(const VocabularyEntry *vocabulary, size_t vocabularyCount);
     int addPhrase(int entry, int sourceEntry, EvidenceField field, float weight, QStringView text);
     void indexDescription(int entry);
+    void indexReferences(int entry);
 
     enum class Denials { Drop, Keep };
     Analysis analyse(QStringView text, Denials denials = Denials::Drop) const;

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void followsTheRules_data();
     void followsTheRules();
     void explainsTheChoice();
+    void readsTheNotesReferences();
     void ranksBuiltInContent_data();
     void ranksBuiltInContent();
     void dropsWhatIsNotTheBusiness_data();
@@ -217,6 +218,20 @@ void TestSuggester::explainsTheChoice()
     QCOMPARE(found.candidates.front().evidence.rewrittenFrom, u"中華麺"_s);
     QCOMPARE(found.candidates.front().evidence.rewrittenTo, u"めん類"_s);
     QCOMPARE(found.candidates.front().evidence.field, jsic::EvidenceField::Name);
+}
+
+// A note's clause that sends establishments to another industry stands for that industry.
+void TestSuggester::readsTheNotesReferences()
+{
+    const auto table = fixtureTable();
+    const jsic::Suggester suggester(*table, jsic::parseVocabulary(u""_s));
+    const jsic::Suggestions found = suggester.suggest(u"漬物を製造して卸売"_s, 5);
+    QVERIFY(!found.candidates.empty());
+    const jsic::Candidate &first = found.candidates.front();
+    QCOMPARE(table->code(first.entry), u"0996"_s);
+    QCOMPARE(first.evidence.field, jsic::EvidenceField::Explanation);
+    QCOMPARE(table->code(first.evidence.sourceEntry), u"5851"_s);
+    QCOMPARE(first.evidence.phrase, u"主として漬物を製造して卸売する事業所"_s);
 }
 
 // The normalisations, the exclusions and English on the real content, without a vocabulary.

@@ -19,6 +19,8 @@ QString reasonOf(const jsic::Candidate &candidate, const jsic::ClassificationTab
     QString reason = jsic::fieldName(e.field) + u"「"_s + e.phrase + u"」"_s;
     if (e.field == jsic::EvidenceField::Exclusion && e.sourceEntry >= 0)
         reason += u"（"_s + table.nodeText(e.sourceEntry).toString() + u" の×例示から）"_s;
+    else if (e.field == jsic::EvidenceField::Explanation && e.sourceEntry >= 0 && e.sourceEntry != candidate.entry)
+        reason += u"（"_s + table.nodeText(e.sourceEntry).toString() + u" の説明から）"_s;
     if (!e.words.isEmpty())
         reason += u"に一致: "_s + e.words.join(u"、"_s);
     if (!e.rewrittenFrom.isEmpty())
