@@ -133,6 +133,13 @@ constexpr float makingFactor = 1.5f;
 // What a business that makes, sells or keeps a shop of goods says it does.
 constexpr std::array<QStringView, 12> goodsActivityWords{u"製造", u"作", u"加工", u"販売", u"売",   u"卸",
                                                          u"店",   u"屋", u"扱",   u"仕入", u"輸入", u"通販"};
+// Those a trade sells to: businesses, to which it is wholesale, and persons.
+constexpr std::array<QStringView, 27> businessBuyers{
+    u"病院",   u"診療所", u"クリニック", u"医院",   u"薬局",     u"工場",   u"メーカー",   u"業者",   u"企業",
+    u"法人",   u"会社",   u"官公庁",     u"役所",   u"学校",     u"飲食店", u"レストラン", u"ホテル", u"旅館",
+    u"小売店", u"販売店", u"量販店",     u"専門店", u"スーパー", u"商社",   u"工務店",     u"事業所", u"問屋"};
+constexpr std::array<QStringView, 8> personBuyers{u"個人",   u"一般", u"家庭", u"消費者",
+                                                  u"お客様", u"住民", u"皆様", u"利用者"};
 // A vocabulary word that stands for no industry of the activity an answer names weighs this share.
 constexpr float objectWordShare = 0.5f;
 // The words of lending and insuring; an industry whose explanation takes them with other work
@@ -192,10 +199,11 @@ struct Suggester::Rewrite
 // the vocabulary's words found in it, and its rewrites, the query as typed first.
 struct Suggester::Analysis
 {
-    QStringView typed;  // the query's first MaxQueryLength characters, as typed
-    QString said;       // the query without the parties it names (see dropCounterparties)
-    QString text;       // ... and without what it denies (see dropDenials), in the forms of the indexed text
-    QStringList denied; // the clauses it denies ("入院施設なし")
+    QStringView typed;   // the query's first MaxQueryLength characters, as typed
+    QString said;        // the query without the parties it names (see dropCounterparties)
+    QStringList parties; // ... and those parties
+    QString text;        // ... and without what it denies (see dropDenials), in the forms of the indexed text
+    QStringList denied;  // the clauses it denies ("入院施設なし")
     FoldedText folded;
     std::vector<FoundWord> found;
     std::vector<Rewrite> rewrites;
@@ -334,14 +342,18 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
 // The classification's general rules for a business that makes what it sells: made and sold on
 // its premises to consumers (製造小売, "パンを焼き、店で売る") is retail; made and sold without a
 // shop (通信販売) is manufacturing, while a shop that also sells by mail order is the retail trade
-// of its goods; a maker's sales office away from its works is a trader; made by others from its materials and sold
+// of its goods; a maker's sales office away from its works is a trader, and goods bought in and
+// sold to businesses are wholesale; made by others from its materials and sold
 // under its own name (製造問屋, "生地を縫製工場に支給し") is wholesale, while a maker's own wholesale (製造卸) is
 // manufacturing. One that sells goods and repairs goods of the same kind is a trader, one that
 // makes and repairs them a maker; repairs alone are a repair trade's. Its own crops or catch made
 // into goods on the farm are the farm's. The major groups of that one activity, or none where the
 // answer is not such a case.
-std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, QStringView typed, Making *making) const
+std::vector<int> Suggester::ruledActivity(const Analysis &analysis, Making *making) const
 {
+    const QStringView answer = analysis.text;
+    const QStringView said = analysis.said;
+    const QStringView typed = analysis.typed;
     static constexpr QStringView personsOrderWords[]{u"個人", u"お客様の注文", u"お客さんの注文", u"オーダー"};
     const auto says = [answer](std::initializer_list<QStringView> words) { return holdsAny(answer, words); };
     const bool makes = says({u"製造", u"作", u"焼", u"加工", u"醸造", u"仕立", u"縫製", u"成形", u"精製", u"鋳造",
@@ -389,6 +401,11 @@ std::vector<int> Suggester::ruledActivity(QStringView answer, QStringView said, 
     if (sells && holdsAny(said, {u"支店", u"営業所", u"出張所", u"販売会社"}) &&
         holdsAny(said, {u"製造は", u"生産は", u"工場は"}))
         return activityGroups(shop ? u"小売" : u"卸売");
+    // Goods bought in and sold to businesses, not to persons, are wholesale (the note of I).
+    const QString parties = analysis.parties.join(u'、');
+    if (sells && !makes && !shop && !personsOrder && holdsAny(parties, businessBuyers) &&
+        !holdsAny(parties, personBuyers))
+        return activityGroups(u"卸売");
     const QStringView activity = hadMade && sells             ? u"卸売"
                                  : makes && wholesale         ? u"製造"
                                  : makes && sells && noShop   ? u"製造"
@@ -427,7 +444,7 @@ std::vector<int> Suggester::divisionsNamedIn(QStringView sentence) const
 Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
 {
     Making making = Making::Unknown;
-    if (std::vector<int> ruled = ruledActivity(analysis.text, analysis.said, analysis.typed, &making); !ruled.empty())
+    if (std::vector<int> ruled = ruledActivity(analysis, &making); !ruled.empty())
         return {std::move(ruled), ruledActivityFactor, making};
     Favoured favoured{{}, activityFactor, making};
     for (const Activity &activity : m_activities) {
@@ -814,7 +831,7 @@ Suggester::Analysis Suggester::analyse(QStringView text, Denials denials) const
 {
     Analysis analysis;
     analysis.typed = text.first(std::min(text.size(), MaxQueryLength));
-    analysis.said = dropCounterparties(analysis.typed);
+    analysis.said = dropCounterparties(analysis.typed, &analysis.parties);
     analysis.text = denials == Denials::Drop ? dropDenials(analysis.said, &analysis.denied) : analysis.said;
     for (QChar &c : analysis.text) {
         if (const auto variant = m_variants.constFind(c.unicode()); variant != m_variants.cend())

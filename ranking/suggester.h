@@ -218,8 +218,7 @@ private:
     };
     Favoured activitiesOf(const Analysis &analysis) const;
     bool isInMajorGroups(int industry, const std::vector<int> &majorGroups) const;
-    std::vector<int> ruledActivity(QStringView answer, QStringView said, QStringView typed,
-                                   Making *making = nullptr) const;
+    std::vector<int> ruledActivity(const Analysis &analysis, Making *making = nullptr) const;
     std::vector<Activity> m_activities;
     std::vector<int> activityGroups(QStringView word) const; // the major groups of an activity word
     std::vector<int> divisionsNamedIn(QStringView sentence) const;

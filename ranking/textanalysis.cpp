@@ -349,7 +349,7 @@ FoldedText dropTradeSuffixes(const FoldedText &text)
     return keepWhere(text, keep);
 }
 
-QString dropCounterparties(QStringView text)
+QString dropCounterparties(QStringView text, QStringList *parties)
 {
     // Where the noun phrase before a marker begins: after a mark, a space or a particle that ends
     // another phrase (は, が, を, に, で, と, も); "の" and "や" join nouns and are taken along.
@@ -387,14 +387,14 @@ QString dropCounterparties(QStringView text)
     // Where it comes from: "地元農家さんから仕入れた", "取引先から支給された", "酪農家から集めた".
     for (qsizetype p = text.indexOf(u"から"); p > 0; p = text.indexOf(u"から", p + 2)) {
         const QStringView after = text.sliced(p + 2).first(std::min<qsizetype>(4, text.size() - p - 2));
-        static const QStringList supplied{u"仕入"_s, u"買"_s, u"購入"_s, u"調達"_s, u"支給"_s,
+        static const QStringList supplied{u"仕入"_s, u"買"_s, u"購入"_s, u"調達"_s,   u"支給"_s,
                                           u"受"_s,   u"預"_s, u"集"_s,   u"引き取"_s, u"引取"_s};
         if (std::any_of(supplied.begin(), supplied.end(), [&](const QString &verb) { return after.contains(verb); }))
             drop(phraseStart(p), p + 2);
     }
     // The job a person does at the place the answer names: "病院で看護師", "スーパーのレジ打ち".
-    static const QStringList jobs{u"看護師"_s,   u"運転手"_s,   u"ドライバー"_s, u"レジ打ち"_s, u"レジ"_s,
-                                  u"事務員"_s,   u"店員"_s,     u"販売員"_s,     u"配達員"_s,   u"作業員"_s,
+    static const QStringList jobs{u"看護師"_s,     u"運転手"_s, u"ドライバー"_s, u"レジ打ち"_s, u"レジ"_s,
+                                  u"事務員"_s,     u"店員"_s,   u"販売員"_s,     u"配達員"_s,   u"作業員"_s,
                                   u"アルバイト"_s, u"バイト"_s, u"パート"_s,     u"渉外"_s};
     for (const QString &job : jobs) {
         for (qsizetype p = text.indexOf(job); p > 0; p = text.indexOf(job, p + job.size())) {
@@ -411,6 +411,10 @@ QString dropCounterparties(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (keep[static_cast<size_t>(i)])
             kept += text[i];
+        else if (parties && (i == 0 || keep[static_cast<size_t>(i - 1)]))
+            parties->append(QString(text[i]));
+        else if (parties)
+            parties->back() += text[i];
     }
     return kept;
 }

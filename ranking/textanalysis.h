@@ -45,8 +45,9 @@ FoldedText dropTradeSuffixes(const FoldedText &text);
 // sells for ("病院・診療所向けに"), where its goods go ("自動車メーカーへ", "スーパーに卸す") and where
 // they come from ("地元農家さんから仕入れた"), each with the noun phrase before its particle. Applied to a person's
 // words before the chain; the classification's own text keeps them.
+// The parts dropped go to `parties`.
 //   "当社は病院・診療所向けにＸ線装置を販売" -> "当社はＸ線装置を販売"
-QString dropCounterparties(QStringView text);
+QString dropCounterparties(QStringView text, QStringList *parties = nullptr);
 
 // An answer without what it says the business does not do or have, each clause up to its denial,
 // and without the clauses of what is done elsewhere (は本社, は他県の工場) or only a little (少し,

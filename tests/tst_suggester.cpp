@@ -332,6 +332,8 @@ void TestSuggester::favoursTheActivity_data()
         << u"職人を雇用して住宅を建築し、建売で分譲"_s << u"D"_s;
     // A cooperative that names other work and no lending or insuring: that work.
     QTest::newRow("a cooperative's filling station: retail") << u"農協の給油所"_s << u"I"_s;
+    // Goods sold to businesses are wholesale (machinery's, 54), to persons retail.
+    QTest::newRow("sold to clinics: wholesale") << u"病院や診療所向けに医療機器を販売しています"_s << u"54"_s;
     // A shop that also sells by mail order is classified by its goods, not as mail order (61).
     QTest::newRow("a shop selling online too: its goods' retail")
         << u"靴の専門店を2店舗経営し、同じ商品をインターネットでも販売"_s << u"57"_s;
