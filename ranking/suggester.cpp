@@ -54,6 +54,10 @@ constexpr float wordOfOneShare = 0.5f;
 // A pair of characters beside a particle that stands alone between words of other scripts weighs
 // this share: "おの製造業" holds the "の製" of "ドーナツの製造".
 constexpr float crossingPairShare = 0.5f;
+// The terms of the place a person works at, where the answer goes on to say what the person does
+// there (see workplaceEnd), weigh this many times their weight. Chosen on the parts of the survey
+// sets tuned on: 1.5 and 2 alike, 3 lost one.
+constexpr float workplaceFactor = 2.0f;
 // A residual item's name and English name weigh this share.
 constexpr float residualNameFactor = 0.95f;
 // The names of an industry's group and major group add this share of their scores.
@@ -113,6 +117,21 @@ QChar closingOf(QChar c)
         return u'〕';
     }
     return {};
+}
+
+// Where the place a person works at ends in an answer that goes on to say what the person does
+// there ("証券会社の支店で、個人のお客様に…営業をしています"): the で before the comma, or -1.
+qsizetype workplaceEnd(QStringView text)
+{
+    static constexpr QStringView doing[]{u"しています", u"しております", u"してます", u"担当", u"勤務", u"働いて"};
+    for (QStringView comma : {u"で、", u"で，"}) {
+        if (const qsizetype p = text.indexOf(comma); p > 0) {
+            const QStringView after = text.sliced(p + 2);
+            if (std::any_of(std::begin(doing), std::end(doing), [&](QStringView d) { return after.contains(d); }))
+                return p;
+        }
+    }
+    return -1;
 }
 
 bool isKatakana(QChar c)
@@ -193,6 +212,8 @@ struct Suggester::Rewrite
     float factor = 1;
     QString from; // the words put otherwise, as typed ("歯医者")
     QString to;   // ... and the classification's words they became ("歯科診療所")
+    // Where the place a person works at ends, in `folded` (see workplaceEnd), or -1.
+    qsizetype workplaceEnd = -1;
 };
 
 // A query analysed: its text folded with trade suffixes kept (where the vocabulary is looked up),
@@ -788,28 +809,37 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
 std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const FoldedText &query,
                                                       const std::vector<FoundWord> &found) const
 {
+    // Where the place a person works at ends in a folded text, or -1.
+    const auto workplaceIn = [](const FoldedText &folded, QStringView typed) -> qsizetype {
+        const qsizetype p = workplaceEnd(typed);
+        return p < 0 ? -1 : std::lower_bound(folded.origin.begin(), folded.origin.end(), p) - folded.origin.begin();
+    };
     // As typed: the fold already made, its trade suffixes dropped (foldForMatching's last step).
-    std::vector<Rewrite> rewrites{{dropTradeSuffixes(query), 1.0f, {}, {}}};
+    std::vector<Rewrite> rewrites{{dropTradeSuffixes(query), 1.0f, {}, {}, -1}};
+    rewrites.front().workplaceEnd = workplaceIn(rewrites.front().folded, text);
     std::vector<const FoundWord *> rewritten;
     for (const FoundWord &f : found) {
         if (!f.word->targets.isEmpty())
             rewritten.push_back(&f);
     }
-    // The typed text with the words of `words` (right to left) replaced by `targets`.
-    const auto replaced = [&](const std::vector<const FoundWord *> &words, const auto &targetOf) {
+    // Adds the typed text with the words of `words` (right to left) replaced by their targets.
+    const auto rewrite = [&](const std::vector<const FoundWord *> &words, const auto &targetOf, float factor,
+                             QString from, QString to) {
         QString typed = text.toString();
         for (const FoundWord *f : words) {
             const qsizetype begin = query.originOf(f->begin);
             typed.replace(begin, query.originOf(f->end) - begin, u' ' + targetOf(f) + u' ');
         }
-        return foldForMatching(typed);
+        FoldedText folded = foldForMatching(typed);
+        const qsizetype end = workplaceIn(folded, typed);
+        rewrites.push_back({std::move(folded), factor, std::move(from), std::move(to), end});
     };
     constexpr size_t maxRewrites = 24;
     for (const FoundWord *f : rewritten) {
         for (qsizetype t = 0; t < f->word->targets.size() && rewrites.size() < maxRewrites; ++t) {
             const QString &target = f->word->targets[t];
-            rewrites.push_back(
-                {replaced({f}, [&](const FoundWord *) { return target; }), rewriteFactor, f->word->original, target});
+            rewrite(
+                {f}, [&](const FoundWord *) { return target; }, rewriteFactor, f->word->original, target);
         }
     }
     if (rewritten.size() > 1) {
@@ -821,8 +851,9 @@ std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const Fo
             from.prepend(f->word->original);
             to.prepend(f->word->targets.front());
         }
-        rewrites.push_back({replaced(rewritten, [](const FoundWord *f) { return f->word->targets.front(); }),
-                            rewriteFactor * rewriteFactor, from.join(u'・'), to.join(u'・')});
+        rewrite(
+            rewritten, [](const FoundWord *f) { return f->word->targets.front(); }, rewriteFactor * rewriteFactor,
+            from.join(u'・'), to.join(u'・'));
     }
     return rewrites;
 }
@@ -931,7 +962,8 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         }
         if (std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
-        const float weight = split.shareOf(term) * m_idf[static_cast<size_t>(*id)];
+        const float weight = split.shareOf(term) * m_idf[static_cast<size_t>(*id)] *
+                             (term.end <= rewrite.workplaceEnd ? workplaceFactor : 1.0f);
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
         terms.texts.append(term.text);
@@ -942,7 +974,8 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         const auto id = m_termIds.constFind(single);
         if (id == m_termIds.constEnd() || std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
-        const float weight = wordOfOneShare * m_idf[static_cast<size_t>(*id)];
+        const float weight =
+            wordOfOneShare * m_idf[static_cast<size_t>(*id)] * (i < rewrite.workplaceEnd ? workplaceFactor : 1.0f);
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
         terms.texts.append(single);

@@ -253,6 +253,8 @@ void TestSuggester::ranksBuiltInContent_data()
     // How the business is organised and the job done there are not the business.
     QTest::newRow("a chain of pubs, not the metal chain") << u"居酒屋チェーン（FC加盟）"_s << u"7651"_s;
     QTest::newRow("the workplace, not the job") << u"病院で看護師"_s << u"8311"_s;
+    QTest::newRow("the workplace before what is done there")
+        << u"物流倉庫で、フォークリフトで荷物の積み下ろしをしています"_s << u"4711"_s;
 }
 
 // The parts of an answer that are not the business: the parties it names (dropCounterparties) and
