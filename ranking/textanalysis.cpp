@@ -392,6 +392,12 @@ QString dropCounterparties(QStringView text, QStringList *parties)
         if (std::any_of(supplied.begin(), supplied.end(), [&](const QString &verb) { return after.contains(verb); }))
             drop(phraseStart(p), p + 2);
     }
+    // What it works with: "旋盤やフライス盤のある町工場", "ＣＮＣ旋盤を備え".
+    for (QStringView with :
+         {u"を備え", u"をそろえ", u"を揃え", u"のある", u"を使って", u"を使い", u"を用いて", u"を完備", u"を導入し"}) {
+        for (qsizetype p = text.indexOf(with); p > 0; p = text.indexOf(with, p + with.size()))
+            drop(phraseStart(p), p + with.size());
+    }
     // The job a person does at the place the answer names: "病院で看護師", "スーパーのレジ打ち".
     static const QStringList jobs{u"看護師"_s,     u"運転手"_s, u"ドライバー"_s, u"レジ打ち"_s, u"レジ"_s,
                                   u"事務員"_s,     u"店員"_s,   u"販売員"_s,     u"配達員"_s,   u"作業員"_s,

@@ -272,6 +272,8 @@ void TestSuggester::dropsWhatIsNotTheBusiness_data()
         << false << u"木材を地元の工務店様やプレカット工場へ卸売"_s << u"木材を卸売"_s;
     QTest::newRow("where it comes from") << false << u"地元農家さんから仕入れた野菜"_s << u"仕入れた野菜"_s;
     QTest::newRow("whom it sells to") << false << u"野菜を学校やスーパーに卸しています"_s << u"野菜を卸しています"_s;
+    QTest::newRow("what it works with") << false << u"旋盤やフライス盤のある町工場で機械部品を製作"_s
+                                        << u"町工場で機械部品を製作"_s;
     QTest::newRow("に of anything else stays") << false << u"駅前に店を構える"_s << u"駅前に店を構える"_s;
     QTest::newRow("から of anything else stays") << false << u"朝から営業する食堂"_s << u"朝から営業する食堂"_s;
     QTest::newRow("へ inside a word stays") << false << u"たいへん古い旅館"_s << u"たいへん古い旅館"_s;
