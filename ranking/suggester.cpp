@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -1267,17 +1268,39 @@ bool Suggester::isAuxiliary(int industry) const
            (industry == items->headOffice || industry == items->warehouse || industry == items->support);
 }
 
+namespace {
+
+constexpr std::array<QStringView, 3> headOfficeWords{u"本社", u"本店", u"本部"};
+constexpr std::array<QStringView, 4> warehouseWords{u"倉庫", u"配送センター", u"物流センター", u"物流拠点"};
+
+} // namespace
+
 // A head office that only manages ("本社事務所（経理・総務のみ）"), or a warehouse that only keeps
 // the enterprise's own goods ("自社店舗向け商品の保管のみ").
 Suggester::Auxiliary Suggester::auxiliaryOf(QStringView typed)
 {
     const auto says = [typed](std::initializer_list<QStringView> words) { return holdsAny(typed, words); };
-    if (says({u"本社", u"本店", u"本部"}) && says({u"経理", u"総務", u"人事", u"管理事務", u"管理部門"}))
+    if (holdsAny(typed, headOfficeWords) && says({u"経理", u"総務", u"人事", u"管理事務", u"管理部門"}))
         return Auxiliary::HeadOffice;
-    if (says({u"保管"}) && says({u"自社", u"自店", u"自企業", u"自家用"}) &&
-        says({u"倉庫", u"配送センター", u"物流センター", u"物流拠点"}))
+    if (says({u"保管"}) && says({u"自社", u"自店", u"自企業", u"自家用"}) && holdsAny(typed, warehouseWords))
         return Auxiliary::Warehouse;
     return Auxiliary::None;
+}
+
+// The words before the first that names the establishment serving its enterprise, without the
+// particle that ties them to it: "食品メーカー" of "食品メーカーの東京本社".
+QStringView Suggester::enterpriseBefore(Auxiliary kind, QStringView typed)
+{
+    qsizetype first = typed.size();
+    for (QStringView word : kind == Auxiliary::HeadOffice ? std::span<const QStringView>(headOfficeWords)
+                                                          : std::span<const QStringView>(warehouseWords)) {
+        if (const qsizetype at = typed.indexOf(word); at >= 0)
+            first = std::min(first, at);
+    }
+    QStringView before = typed.first(first);
+    while (!before.isEmpty() && u"のはでにがも、。，．（(「 　"_s.contains(before.back()))
+        before.chop(1);
+    return before;
 }
 
 // An establishment that serves its enterprise is classified by what the enterprise does, which the
@@ -1286,13 +1309,22 @@ Suggester::Auxiliary Suggester::auxiliaryOf(QStringView typed)
 // one's major group goes first, that first one second.
 void Suggester::putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringView text, int limit) const
 {
-    const Analysis analysis = analyse(text, Denials::Keep);
+    // The enterprise the establishment belongs to, named before it ("食品メーカーの東京本社"), or
+    // else told anywhere in the answer.
+    Analysis analysis;
     std::vector<QueryTerms> queries;
-    const Favoured favoured = activitiesOf(analysis);
-    const std::vector<Best> best = gather(analysis, favoured, queries);
-    std::vector<Candidate> candidates = score(best, queries, favoured);
-    std::erase_if(candidates, [this](const Candidate &c) { return isAuxiliary(c.entry); });
-    const Suggestions business = rank(std::move(candidates), 1);
+    std::vector<Best> best;
+    Suggestions business;
+    for (QStringView told : {enterpriseBefore(kind, text), text}) {
+        analysis = analyse(told, Denials::Keep);
+        const Favoured favoured = activitiesOf(analysis);
+        best = gather(analysis, favoured, queries);
+        std::vector<Candidate> candidates = score(best, queries, favoured);
+        std::erase_if(candidates, [this](const Candidate &c) { return isAuxiliary(c.entry); });
+        business = rank(std::move(candidates), 1);
+        if (!business.candidates.empty())
+            break;
+    }
     if (business.candidates.empty())
         return;
     const AuxiliaryItems items =

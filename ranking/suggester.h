@@ -244,6 +244,7 @@ private:
     };
     void findAuxiliaries();
     static Auxiliary auxiliaryOf(QStringView typed);
+    static QStringView enterpriseBefore(Auxiliary kind, QStringView typed);
     bool isAuxiliary(int industry) const;
     void putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringView text, int limit) const;
     QHash<int, AuxiliaryItems> m_auxiliaries; // by major group

@@ -516,6 +516,8 @@ void TestSuggester::classifiesAuxiliaries_data()
     QTest::newRow("head office, the works elsewhere")
         << u"本社。経理と総務のみを行い、パン工場は別の市にあります"_s << u"0900"_s;
     QTest::newRow("head office of a printer") << u"印刷会社の本社で、人事と経理を担当"_s << u"1500"_s;
+    // The enterprise named before its head office decides, not the rest of the answer.
+    QTest::newRow("head office of a builder") << u"建設会社の本店で、総務・経理のみ"_s << u"0600"_s;
     QTest::newRow("own warehouse of a retailer")
         << u"家電販売店チェーンの倉庫で、自社の店舗に送る商品の保管のみ"_s << u"5908"_s;
     QTest::newRow("a warehouse business is none") << u"倉庫業"_s << u"4711"_s;
