@@ -405,7 +405,7 @@ std::vector<int> Suggester::ruledActivity(const Analysis &analysis, Making *maki
         return staffed && makes ? activityGroups(u"製造") : m_ownProduce;
     // Land developed or houses built by its own workers and sold in lots (建売) is construction.
     if (says({u"分譲", u"建売"}) && says({u"建設", u"建築", u"建て", u"造成", u"施工"}) &&
-        says({u"雇用", u"雇って", u"雇い", u"自社施工", u"自ら施工", u"直営"}))
+        says({u"雇用", u"雇って", u"雇い", u"自社施工", u"自ら施工", u"直営", u"作業員", u"従業員", u"職人"}))
         return activityGroups(u"工事");
     const bool repairs = says({u"修理", u"修繕", u"整備"});
     // Fitting what one sells goes with the sale, as repairing it does.

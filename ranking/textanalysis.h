@@ -43,9 +43,9 @@ FoldedText dropTradeSuffixes(const FoldedText &text);
 
 // An answer without the parties it names that are not the business itself: those it makes or
 // sells for ("病院・診療所向けに"), where its goods go ("自動車メーカーへ", "スーパーに卸す"), where
-// they come from ("地元農家さんから仕入れた") and what it works with ("旋盤を備え"), each with the noun
-// phrase before its particle. Applied to a person's words before the chain; the classification's
-// own text keeps them. The parts dropped go to `parties`.
+// they come from ("地元農家さんから仕入れた"), who runs it ("私鉄が経営する") and what it works with
+// ("旋盤を備え"), each with the noun phrase before its particle. Applied to a person's words before
+// the chain; the classification's own text keeps them. The parts dropped go to `parties`.
 //   "当社は病院・診療所向けにＸ線装置を販売" -> "当社はＸ線装置を販売"
 QString dropCounterparties(QStringView text, QStringList *parties = nullptr);
 

@@ -274,6 +274,7 @@ void TestSuggester::dropsWhatIsNotTheBusiness_data()
     QTest::newRow("whom it sells to") << false << u"野菜を学校やスーパーに卸しています"_s << u"野菜を卸しています"_s;
     QTest::newRow("what it works with") << false << u"旋盤やフライス盤のある町工場で機械部品を製作"_s
                                         << u"町工場で機械部品を製作"_s;
+    QTest::newRow("who runs it") << false << u"私鉄が経営するホテル"_s << u"ホテル"_s;
     QTest::newRow("に of anything else stays") << false << u"駅前に店を構える"_s << u"駅前に店を構える"_s;
     QTest::newRow("から of anything else stays") << false << u"朝から営業する食堂"_s << u"朝から営業する食堂"_s;
     QTest::newRow("へ inside a word stays") << false << u"たいへん古い旅館"_s << u"たいへん古い旅館"_s;
@@ -334,6 +335,8 @@ void TestSuggester::favoursTheActivity_data()
     // Houses built by its own workers and sold in lots: construction.
     QTest::newRow("built by its own workers and sold: construction")
         << u"職人を雇用して住宅を建築し、建売で分譲"_s << u"D"_s;
+    QTest::newRow("developed by its own workers and sold: construction")
+        << u"自社の作業員で山林を宅地に造成し、分譲地として販売"_s << u"D"_s;
     // A cooperative that names other work and no lending or insuring: that work.
     QTest::newRow("a cooperative's filling station: retail") << u"農協の給油所"_s << u"I"_s;
     // Goods sold to businesses are wholesale (machinery's, 54), to persons retail.
