@@ -168,6 +168,8 @@ constexpr std::array<QStringView, 6> creditWords{u"信用", u"共済", u"貯金"
 constexpr float withoutCreditFactor = 0.25f;
 // An industry whose explanation excludes what the answer denies (see favourWhatExcludes).
 constexpr float excludingFactor = 1.15f;
+// A name or example of at least this many characters, folded, keeps the vocabulary's words inside it.
+constexpr qsizetype leastNameLength = 4;
 // A word ends names of at least this many industries, groups and major groups to be an activity.
 constexpr int leastActivityNames = 3;
 
@@ -496,6 +498,11 @@ int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float 
         return -1;
     const int id = static_cast<int>(m_phrases.size());
     m_phrases.push_back({entry, sourceEntry, field, weight, 0, text});
+    if (field == EvidenceField::Name || field == EvidenceField::Example || field == EvidenceField::Exclusion) {
+        QString name = foldForMatching(text, TradeSuffixes::Keep).text;
+        if (name.size() >= leastNameLength && name.size() <= MaxQueryLength)
+            m_namesByFirst[name.front()].push_back(std::move(name));
+    }
     const auto termId = [this](const QString &term) {
         auto found = m_termIds.constFind(term);
         if (found != m_termIds.constEnd())
@@ -744,6 +751,22 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
             stems += term.text + u' ';
         }
     }
+    // The classification's own names and examples the query holds: a word of the vocabulary inside
+    // one ("老人ホーム" of "有料老人ホーム") is part of that name, not a word of its own.
+    std::vector<std::pair<qsizetype, qsizetype>> names;
+    for (qsizetype i = 0; i < query.text.size(); ++i) {
+        if (const auto starting = m_namesByFirst.constFind(query.text[i]); starting != m_namesByFirst.cend()) {
+            for (const QString &name : *starting) {
+                if (QStringView(query.text).sliced(i).startsWith(name))
+                    names.emplace_back(i, i + name.size());
+            }
+        }
+    }
+    const auto insideName = [&names](qsizetype begin, qsizetype end) {
+        return std::any_of(names.begin(), names.end(), [&](const auto &n) {
+            return n.first <= begin && end <= n.second && n.second - n.first > end - begin;
+        });
+    };
     std::vector<bool> taken(static_cast<size_t>(query.text.size()), false);
     const auto take = [&](qsizetype begin, qsizetype end, const VocabularyWord &word) {
         if (std::any_of(taken.begin() + begin, taken.begin() + end, [](bool t) { return t; }))
@@ -782,6 +805,8 @@ std::vector<Suggester::FoundWord> Suggester::vocabularyIn(const FoldedText &quer
                 // kana follow its ideograph as typed, not where it begins a compound ("木材", "作業",
                 // "運行") or stands before a particle ("庭木の").
                 if (word.key.size() == 1 && isKana(word.original.back()) && !kanaFollows(original, query, p))
+                    continue;
+                if (insideName(p, end))
                     continue;
                 if (take(p, end, word))
                     break;

@@ -252,6 +252,7 @@ private:
     QHash<char16_t, char16_t> m_variants;               // a form the indexed text never writes -> one it writes
     std::vector<VocabularyWord> m_vocabulary;           // longest key first
     QHash<QChar, std::vector<int>> m_vocabularyByFirst; // the first character of a key -> its words, in order
+    QHash<QChar, std::vector<QString>> m_namesByFirst;  // ... of a name or example, folded -> those
     int m_unclassifiable = -1;
     int m_unclassifiableNote = -1;        // the entry whose explanation says what the industry takes
     QStringView m_unclassifiableSentence; // ... and that sentence

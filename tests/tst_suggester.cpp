@@ -52,6 +52,7 @@ private Q_SLOTS:
     void followsTheRules();
     void explainsTheChoice();
     void readsTheNotesReferences();
+    void keepsNamesWhole();
     void ranksBuiltInContent_data();
     void ranksBuiltInContent();
     void dropsWhatIsNotTheBusiness_data();
@@ -191,7 +192,8 @@ void TestSuggester::followsTheRules()
     const auto table = fixtureTable();
     const jsic::Suggester suggester(
         *table,
-        jsic::parseVocabulary(u"# words\n八百屋\t5851\n中華麺\tめん類\n工場\t製造\nnoodle factory\tめん類製造業\n"_s));
+        jsic::parseVocabulary(
+            u"# words\n八百屋\t5851\n中華麺\tめん類\n工場\t製造\nnoodle factory\tめん類製造業\nそば\t0992\n"_s));
     QCOMPARE(firstCode(suggester, query), code);
 }
 
@@ -232,6 +234,22 @@ void TestSuggester::readsTheNotesReferences()
     QCOMPARE(first.evidence.field, jsic::EvidenceField::Explanation);
     QCOMPARE(table->code(first.evidence.sourceEntry), u"5851"_s);
     QCOMPARE(first.evidence.phrase, u"主として漬物を製造して卸売する事業所"_s);
+}
+
+// A word of the vocabulary inside a name or example the answer holds ("老人ホーム" of "有料老人
+// ホーム") is part of that name: it stands for nothing of its own.
+void TestSuggester::keepsNamesWhole()
+{
+    const auto table = fixtureTable();
+    const jsic::Suggester suggester(*table, jsic::parseVocabulary(u"ちゃんぽん\t0992,うどん製造業\n"_s));
+    for (const auto &[query, used] :
+         {std::pair{u"ちゃんぽん専門店"_s, false}, std::pair{u"ちゃんぽんの製造"_s, true}}) {
+        const jsic::Suggestions found = suggester.suggest(query, 5);
+        const bool usesTheWord = std::any_of(found.candidates.begin(), found.candidates.end(), [](const auto &c) {
+            return c.evidence.rewrittenFrom == u"ちゃんぽん"_s || c.evidence.field == jsic::EvidenceField::Vocabulary;
+        });
+        QVERIFY2(usesTheWord == used, qPrintable(query));
+    }
 }
 
 // The normalisations, the exclusions and English on the real content, without a vocabulary.
