@@ -105,7 +105,6 @@ bool kanaFollows(QStringView original, const FoldedText &folded, qsizetype at)
     return next < original.size() && isKana(original[next]) && !particles.contains(original[next]);
 }
 
-// Katakana, full-width or half-width, as typed.
 // The bracket a note's reference to other items closes with, or none for a character that opens none.
 QChar closingOf(QChar c)
 {
@@ -135,6 +134,7 @@ qsizetype workplaceEnd(QStringView text)
     return -1;
 }
 
+// Katakana, full-width or half-width, as typed.
 bool isKatakana(QChar c)
 {
     return (c.unicode() >= 0x30A1 && c.unicode() <= 0x30FA) || (c.unicode() >= 0xFF66 && c.unicode() <= 0xFF9D);
@@ -367,8 +367,8 @@ void Suggester::readVariants(const std::vector<std::pair<char16_t, char16_t>> &v
 // its premises to consumers (製造小売, "パンを焼き、店で売る") is retail; made and sold without a
 // shop (通信販売) is manufacturing, while a shop that also sells by mail order is the retail trade
 // of its goods; a maker's sales office away from its works is a trader, and goods bought in and
-// sold to businesses are wholesale; made by others from its materials and sold
-// under its own name (製造問屋, "生地を縫製工場に支給し") is wholesale, while a maker's own wholesale (製造卸) is
+// sold to businesses are wholesale; made by others from its materials and sold under its own name
+// (製造問屋, "生地を縫製工場に支給し") is wholesale, while a maker's own wholesale (製造卸) is
 // manufacturing. One that sells goods and repairs goods of the same kind is a trader, one that
 // makes and repairs them a maker; repairs alone are a repair trade's. Its own crops or catch made
 // into goods on the farm are the farm's. The major groups of that one activity, or none where the
@@ -1322,20 +1322,20 @@ QStringView Suggester::enterpriseBefore(Auxiliary kind, QStringView typed)
         if (const qsizetype at = typed.indexOf(word); at >= 0)
             first = std::min(first, at);
     }
+    static constexpr QStringView ties = u"のはでにがも、。，．（(「 　";
     QStringView before = typed.first(first);
-    while (!before.isEmpty() && u"のはでにがも、。，．（(「 　"_s.contains(before.back()))
+    while (!before.isEmpty() && ties.contains(before.back()))
         before.chop(1);
     return before;
 }
 
 // An establishment that serves its enterprise is classified by what the enterprise does, which the
-// answer tells beside it, often in a clause of what is done elsewhere ("かまぼこ工場は隣町にあり
-// ます"): the whole answer is ranked, the auxiliary items aside, and the auxiliary item of the first
-// one's major group goes first, that first one second.
+// answer names before it ("食品メーカーの東京本社") or tells beside it, often in a clause of what is
+// done elsewhere ("かまぼこ工場は隣町にあります"): the enterprise named before it is ranked, or the
+// whole answer where that finds nothing, the auxiliary items aside, and the auxiliary item of the
+// first one's major group goes first, that first one second.
 void Suggester::putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringView text, int limit) const
 {
-    // The enterprise the establishment belongs to, named before it ("食品メーカーの東京本社"), or
-    // else told anywhere in the answer.
     Analysis analysis;
     std::vector<QueryTerms> queries;
     std::vector<Best> best;
