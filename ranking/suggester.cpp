@@ -492,17 +492,17 @@ Suggester::~Suggester() = default;
 int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float weight, QStringView text)
 {
     text = text.trimmed();
-    const FoldedText folded = foldForMatching(text);
+    // Folded as a query is where the vocabulary is looked up (trade suffixes kept), then as a phrase.
+    FoldedText kept = foldForMatching(text, TradeSuffixes::Keep);
+    const FoldedText folded = dropTradeSuffixes(kept);
     const std::vector<Term> terms = termsOf(folded, SingleCharacters::Always);
     if (terms.empty())
         return -1;
     const int id = static_cast<int>(m_phrases.size());
     m_phrases.push_back({entry, sourceEntry, field, weight, 0, text});
-    if (field == EvidenceField::Name || field == EvidenceField::Example || field == EvidenceField::Exclusion) {
-        QString name = foldForMatching(text, TradeSuffixes::Keep).text;
-        if (name.size() >= leastNameLength && name.size() <= MaxQueryLength)
-            m_namesByFirst[name.front()].push_back(std::move(name));
-    }
+    if ((field == EvidenceField::Name || field == EvidenceField::Example || field == EvidenceField::Exclusion) &&
+        kept.text.size() >= leastNameLength && kept.text.size() <= MaxQueryLength)
+        m_namesByFirst[kept.text.front()].push_back(std::move(kept.text));
     const auto termId = [this](const QString &term) {
         auto found = m_termIds.constFind(term);
         if (found != m_termIds.constEnd())
@@ -722,6 +722,11 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
                      [](const VocabularyWord &a, const VocabularyWord &b) { return a.key.size() > b.key.size(); });
     for (size_t v = 0; v < m_vocabulary.size(); ++v)
         m_vocabularyByFirst[m_vocabulary[v].key.front()].push_back(static_cast<int>(v));
+    // A name is often an example too, and an example a × example elsewhere: each once.
+    for (std::vector<QString> &names : m_namesByFirst) {
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+    }
 
     const auto phrases = static_cast<float>(m_phrases.size());
     m_idf.resize(m_postings.size());
@@ -1341,6 +1346,8 @@ void Suggester::putAuxiliaryFirst(Suggestions &result, Auxiliary kind, QStringVi
     std::vector<Best> best;
     Suggestions business;
     for (QStringView told : {enterpriseBefore(kind, text), text}) {
+        if (told.isEmpty())
+            continue;
         analysis = analyse(told, Denials::Keep);
         const Favoured favoured = activitiesOf(analysis);
         best = gather(analysis, favoured, queries);

@@ -392,16 +392,13 @@ QString dropCounterparties(QStringView text, QStringList *parties)
         if (std::any_of(supplied.begin(), supplied.end(), [&](const QString &verb) { return after.contains(verb); }))
             drop(phraseStart(p), p + 2);
     }
-    // Who owns or runs it, which is classified apart from it: "私鉄が経営するデパート".
-    for (QStringView runs : {u"が経営する", u"が運営する", u"が営む", u"の経営する", u"の運営する"}) {
-        for (qsizetype p = text.indexOf(runs); p > 0; p = text.indexOf(runs, p + runs.size()))
-            drop(phraseStart(p), p + runs.size());
-    }
-    // What it works with: "旋盤やフライス盤のある町工場", "ＣＮＣ旋盤を備え".
-    for (QStringView with :
-         {u"を備え", u"をそろえ", u"を揃え", u"のある", u"を使って", u"を使い", u"を用いて", u"を完備", u"を導入し"}) {
-        for (qsizetype p = text.indexOf(with); p > 0; p = text.indexOf(with, p + with.size()))
-            drop(phraseStart(p), p + with.size());
+    // Who owns or runs it, which is classified apart from it ("私鉄が経営するデパート"), and what it
+    // works with ("旋盤やフライス盤のある町工場", "ＣＮＣ旋盤を備え").
+    for (QStringView marker :
+         {u"が経営する", u"が運営する", u"が営む", u"の経営する", u"の運営する", u"を備え", u"をそろえ", u"を揃え",
+          u"のある", u"を使って", u"を使い", u"を用いて", u"を完備", u"を導入し"}) {
+        for (qsizetype p = text.indexOf(marker); p > 0; p = text.indexOf(marker, p + marker.size()))
+            drop(phraseStart(p), p + marker.size());
     }
     // The job a person does at the place the answer names: "病院で看護師", "スーパーのレジ打ち".
     static const QStringList jobs{u"看護師"_s,     u"運転手"_s, u"ドライバー"_s, u"レジ打ち"_s, u"レジ"_s,
