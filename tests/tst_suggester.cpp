@@ -378,7 +378,8 @@ void TestSuggester::favoursTheActivity()
 }
 
 // Old forms of ideographs, which the classification never writes, read as the forms it writes
-// (Unicode's Unihan variants, the official Japanese ones first).
+// (Unicode's Unihan variants, the official Japanese ones first, and the forms Japanese type writes
+// for full forms outside 常用漢字).
 void TestSuggester::readsOldForms_data()
 {
     QTest::addColumn<QString>("query");
@@ -387,6 +388,8 @@ void TestSuggester::readsOldForms_data()
     QTest::newRow("髮, an old form of 人名用漢字") << u"理髮店"_s << u"7821"_s;
     QTest::newRow("賣, an old form of 常用漢字") << u"中古車販賣"_s << u"5912"_s;
     QTest::newRow("錢, a variant only KAKASI lists") << u"古錢の小売"_s << u"6099"_s;
+    QTest::newRow("醬, a full form Japanese type writes simplified") << u"醬油醸造"_s << u"0942"_s;
+    QTest::newRow("麵, another") << u"製麵所（うどん・中華麵）"_s << u"0992"_s;
 }
 
 void TestSuggester::readsOldForms()

@@ -3,7 +3,9 @@
 # one the classification writes (see Suggester):
 #   cmake -DUNIHAN_DIR=/usr/share/unicode -DITAIJI=/usr/share/kakasi/itaijidict -DOUTPUT=file.cpp \
 #         -P kanjivariants.cmake
-# First the official Japanese ones (the old forms of 常用漢字 and 人名用漢字: 齒 -> 歯 is not there,
+# First the forms Japanese type writes for ideographs outside 常用漢字 (麺 for 麵, 醤 for 醬, the
+# simplified forms of JIS X 0208 that Unihan does not link to the full ones), then the official
+# Japanese ones (the old forms of 常用漢字 and 人名用漢字: 齒 -> 歯 is not there,
 # 賣 -> 売 is), then KAKASI's variants (錢 -> 銭, which Unihan lacks), then every semantic, z-,
 # simplified and traditional variant, in both directions.
 # Only characters of the Basic Multilingual Plane, as the search reads them.
@@ -48,9 +50,17 @@ foreach(line IN LISTS itaijiLines)
     endif()
 endforeach()
 
+set(extended "")
+foreach(pair 9EB5:9EBA 91AC:91A4 9DD7:9D0E 7E6B:7E4B 6414:63BB 7006:6D9C 881F:874B 56CA:56A2 91B1:9197
+             9E7C:9E78 985A:985B 9DAF:9D2C 9A52:9A28 5C5B:5C4F 6F51:6E8C 5699:565B 9B2D:95D8 7BE6:7B86
+             8B9A:8B83)
+    string(REPLACE ":" "\tkExtended\tU+" pair "${pair}")
+    string(APPEND extended "U+${pair}\n")
+endforeach()
+
 set(pairs "")
 set(count 0)
-foreach(part official itaiji variants)
+foreach(part extended official itaiji variants)
     string(REGEX MATCHALL "[^\n]+" lines "${${part}}")
     foreach(line IN LISTS lines)
         string(REGEX MATCH "^U\\+([0-9A-F]+)\t[A-Za-z]+\t(.*)$" matched "${line}")
