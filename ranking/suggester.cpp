@@ -38,6 +38,12 @@ constexpr float rewriteFactor = 0.97f;
 // Beyond its best phrase, an industry gains this share of the others' scores, up to a cap.
 constexpr float furtherPhraseShare = 0.08f;
 constexpr float furtherPhraseCap = 0.08f;
+// ... and what its names, examples and words match together beyond its best phrase ("ハム" of
+// "ハム・ソーセージ製造" in ハム製造業 beside ソーセージ製造業), of those that match at least a share of
+// their own weight (an example that shares only "小売" with the answer is no part of it). Chosen on
+// the parts tuned on: a share of 0.7 to 1.0 and from 0.5 to 0.95 of the phrase gained 4 or 5 answers.
+constexpr float togetherShare = 1.0f;
+constexpr float togetherPrecision = 0.5f;
 // A query's term that no phrase holds weighs this share of the rarest term's weight.
 constexpr float unknownTermShare = 0.5f;
 // A pair of characters inside a word written in katakana weighs this share of its weight in a
@@ -253,6 +259,9 @@ struct Suggester::Best
     float matched = 0;       // the weight of the best phrase's terms in the query
     float queryCovered = 0;  // ... as a share of the query's
     float phraseCovered = 0; // ... as a share of the phrase's
+    // The share of the query's term weight that its names, examples and words together match, in
+    // the rewrite where they match most ("ハム" and "ソーセージ" in two examples of 肉加工品製造業).
+    float togetherCovered = 0;
 };
 
 Suggester::Suggester(const ClassificationTable &table, const std::vector<VocabularyEntry> &vocabulary,
@@ -1026,8 +1035,18 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
     // a third of a short query's time.
     thread_local std::vector<float> matched;
     thread_local std::vector<int> touched;
-    if (matched.size() < m_phrases.size())
+    // ... and the query's terms each matched (the first 64), and those of each entry's names,
+    // examples and words together.
+    thread_local std::vector<std::uint64_t> termsMatched;
+    thread_local std::vector<std::uint64_t> entryTerms;
+    thread_local std::vector<int> touchedEntries;
+    if (matched.size() < m_phrases.size()) {
         matched.resize(m_phrases.size(), 0.0f);
+        termsMatched.resize(m_phrases.size(), 0);
+    }
+    if (entryTerms.size() < static_cast<size_t>(m_table.EntryCount))
+        entryTerms.resize(static_cast<size_t>(m_table.EntryCount), 0);
+    const auto bit = [](size_t k) { return k < 64 ? std::uint64_t(1) << k : 0; };
     touched.clear();
     queries.clear();
     queries.reserve(analysis.rewrites.size());
@@ -1040,6 +1059,7 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
                 if (matched[static_cast<size_t>(p)] == 0)
                     touched.push_back(p);
                 matched[static_cast<size_t>(p)] += idf;
+                termsMatched[static_cast<size_t>(p)] |= bit(k);
             }
         }
         // A vocabulary word stands for its industries by the share of the query it takes, and words
@@ -1051,14 +1071,18 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
             const bool worksWithGoods = !holdsAny(analysis.text, goodsActivityWords) &&
                                         std::any_of(analysis.found.begin(), analysis.found.end(),
                                                     [](const FoundWord &f) { return !f.word->goods; });
+            std::vector<std::pair<int, std::uint64_t>> wordTerms; // phrase -> the terms of its word
             for (const FoundWord &f : analysis.found) {
                 float share = 0;
+                std::uint64_t mask = 0;
                 for (const QString &term : f.word->terms) {
                     const auto id = m_termIds.constFind(term);
-                    if (id == m_termIds.constEnd())
+                    if (id == m_termIds.constEnd()) {
                         share += terms.unknown.contains(term) ? m_unknownTermWeight : 0;
-                    else if (const auto k = std::find(terms.ids.begin(), terms.ids.end(), *id); k != terms.ids.end())
+                    } else if (const auto k = std::find(terms.ids.begin(), terms.ids.end(), *id); k != terms.ids.end()) {
                         share += terms.weights[static_cast<size_t>(k - terms.ids.begin())];
+                        mask |= bit(static_cast<size_t>(k - terms.ids.begin()));
+                    }
                 }
                 // A word that stands for no industry of the activity the answer names is what the
                 // business works on, not what it is ("ホテル" of "ホテルの清掃"); so are goods
@@ -1077,19 +1101,31 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
                         s = shares.insert(shares.end(), {industry, 0.0f});
                     s->second += share;
                     phrases.emplace_back(p, static_cast<int>(s - shares.begin()));
+                    wordTerms.emplace_back(p, mask);
                 }
             }
             for (const auto &[p, s] : phrases) {
                 touched.push_back(p);
                 matched[static_cast<size_t>(p)] = std::min(terms.total, shares[static_cast<size_t>(s)].second);
             }
+            for (const auto &[p, mask] : wordTerms)
+                termsMatched[static_cast<size_t>(p)] |= mask;
         }
         for (int p : touched) {
             const Phrase &phrase = m_phrases[static_cast<size_t>(p)];
             const float m = matched[static_cast<size_t>(p)];
+            const std::uint64_t phraseTerms = termsMatched[static_cast<size_t>(p)];
             matched[static_cast<size_t>(p)] = 0;
+            termsMatched[static_cast<size_t>(p)] = 0;
             if (m == 0)
                 continue; // touched twice
+            if (phrase.field != EvidenceField::Explanation &&
+                (phrase.field == EvidenceField::Vocabulary || m >= togetherPrecision * phrase.idfSum)) {
+                std::uint64_t &together = entryTerms[static_cast<size_t>(phrase.entry)];
+                if (together == 0)
+                    touchedEntries.push_back(phrase.entry);
+                together |= phraseTerms;
+            }
             const float coverage = m / terms.total;
             const float precision =
                 phrase.field == EvidenceField::Vocabulary ? 1.0f : std::min(1.0f, m / phrase.idfSum);
@@ -1110,6 +1146,16 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
             }
         }
         touched.clear();
+        for (int entry : touchedEntries) {
+            std::uint64_t &together = entryTerms[static_cast<size_t>(entry)];
+            float weight = 0;
+            for (size_t k = 0; k < std::min<size_t>(64, terms.ids.size()); ++k)
+                weight += (together & bit(k)) ? terms.weights[k] : 0;
+            together = 0;
+            Best &b = best[static_cast<size_t>(entry)];
+            b.togetherCovered = std::max(b.togetherCovered, weight / terms.total);
+        }
+        touchedEntries.clear();
     }
     return best;
 }
@@ -1124,7 +1170,8 @@ std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std
         const Best &b = best[static_cast<size_t>(entry)];
         if (m_table.level(entry) != IndustryLevel || b.phrase < 0)
             continue;
-        float score = b.score + std::min(furtherPhraseCap, furtherPhraseShare * b.further);
+        float score = b.score + std::min(furtherPhraseCap, furtherPhraseShare * b.further) +
+                      togetherShare * std::max(0.0f, b.togetherCovered - b.queryCovered);
         const int group = m_table.ancestor(entry, GroupLevel);
         const int majorGroup = m_table.ancestor(entry, MajorGroupLevel);
         score += groupShare * best[static_cast<size_t>(group)].score +

@@ -265,6 +265,8 @@ void TestSuggester::ranksBuiltInContent_data()
     QTest::newRow("sentence") << u"うちは居酒屋をやっています"_s << u"7651"_s;
     QTest::newRow("× in 建具製造業 sends it to retail") << u"建具屋"_s << u"6012"_s;
     QTest::newRow("English name") << u"used motor vehicle store"_s << u"5912"_s;
+    QTest::newRow("goods named in two examples, not both in another's one")
+        << u"ハム・ソーセージ製造"_s << u"0912"_s;
     // The retail trades parted by whether the shop makes what it sells.
     QTest::newRow("made and sold on the premises") << u"パンを焼いて店頭で販売"_s << u"5863"_s;
     QTest::newRow("bought in and sold") << u"洋菓子を仕入れて販売"_s << u"5862"_s;
