@@ -174,6 +174,10 @@ constexpr std::array<QStringView, 6> creditWords{u"信用", u"共済", u"貯金"
 constexpr float withoutCreditFactor = 0.25f;
 // An industry whose explanation excludes what the answer denies (see favourWhatExcludes).
 constexpr float excludingFactor = 1.15f;
+// An item of establishments that serve their enterprise (a head office, its own warehouse), for an
+// answer that names none: their explanations list the work of any business ("出荷・販売等の現業以外の
+// 業務"). Chosen on the parts tuned on: 0.25 to 0.7 gave the same.
+constexpr float unnamedAuxiliaryFactor = 0.5f;
 // A name or example of at least this many characters, folded, keeps the vocabulary's words inside it.
 constexpr qsizetype leastNameLength = 4;
 // A word ends names of at least this many industries, groups and major groups to be an activity.
@@ -430,9 +434,11 @@ std::vector<int> Suggester::ruledActivity(const Analysis &analysis, Making *maki
                   : !makes && sells && says({u"仕入"})             ? Making::BoughtIn
                                                                    : Making::Unknown;
     }
-    // A maker's sales office away from its works ("…の支店。製造は他県の工場") sells its goods.
-    if (sells && holdsAny(said, {u"支店", u"営業所", u"出張所", u"販売会社"}) &&
-        holdsAny(said, {u"製造は", u"生産は", u"工場は"}))
+    // A maker's sales office away from its works ("…の支店。製造は他県の工場", "…メーカーの営業所")
+    // sells its goods.
+    const bool office = holdsAny(said, {u"支店", u"営業所", u"出張所"});
+    if (sells && (office || said.contains(u"販売会社")) &&
+        (holdsAny(said, {u"製造は", u"生産は", u"工場は"}) || (office && holdsAny(said, {u"メーカー", u"自社製品"}))))
         return activityGroups(shop ? u"小売" : u"卸売");
     // Goods bought in and sold to businesses, not to persons, are wholesale (the note of I).
     const QString parties = analysis.parties.join(u'、');
@@ -1236,6 +1242,13 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
     std::vector<Candidate> candidates = score(best, queries, favoured);
     favourWhatExcludes(candidates, analysis.denied);
     weighCooperatives(candidates, analysis, favoured);
+    const Auxiliary auxiliary = auxiliaryOf(analysis.typed);
+    if (auxiliary == Auxiliary::None) {
+        for (Candidate &candidate : candidates) {
+            if (isAuxiliary(candidate.entry))
+                candidate.score *= unnamedAuxiliaryFactor;
+        }
+    }
     Suggestions result = rank(std::move(candidates), limit);
     for (Candidate &candidate : result.candidates) {
         const Best &b = best[static_cast<size_t>(candidate.entry)];
@@ -1245,8 +1258,8 @@ Suggestions Suggester::suggest(QStringView text, int limit) const
         result.inputs = certaintyInputs(result, best[static_cast<size_t>(result.candidates.front().entry)], analysis);
         result.certainty = certaintyOf(result.inputs);
     }
-    if (const Auxiliary kind = auxiliaryOf(analysis.typed); kind != Auxiliary::None)
-        putAuxiliaryFirst(result, kind, text, limit);
+    if (auxiliary != Auxiliary::None)
+        putAuxiliaryFirst(result, auxiliary, text, limit);
     return result;
 }
 

@@ -351,6 +351,8 @@ void TestSuggester::favoursTheActivity_data()
     // A maker's sales office away from its works sells its goods.
     QTest::newRow("a maker's sales office: wholesale")
         << u"食品メーカーの営業所。自社製品の冷凍食品をスーパーに販売し、生産は県外の工場"_s << u"I"_s;
+    QTest::newRow("a maker's sales office, its works unsaid: wholesale")
+        << u"医療機器メーカーの福岡営業所。自社製品の販売"_s << u"I"_s;
     QTest::newRow("repaired, selling denied: repair") << u"農業機械の修理専門で、販売はしていません"_s << u"R"_s;
     // Houses built by its own workers and sold in lots: construction.
     QTest::newRow("built by its own workers and sold: construction")
@@ -547,6 +549,9 @@ void TestSuggester::classifiesAuxiliaries_data()
     QTest::newRow("own warehouse of a retailer")
         << u"家電販売店チェーンの倉庫で、自社の店舗に送る商品の保管のみ"_s << u"5908"_s;
     QTest::newRow("a warehouse business is none") << u"倉庫業"_s << u"4711"_s;
+    // An answer that names none is not one, though the words of such an item's explanation match it.
+    QTest::newRow("a farm that ships its own produce is none")
+        << u"茶園経営。自園の生葉を家族で荒茶に加工して出荷"_s << u"0116"_s;
 }
 
 void TestSuggester::classifiesAuxiliaries()
