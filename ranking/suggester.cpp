@@ -99,8 +99,10 @@ bool holdsAny(QStringView text, std::initializer_list<QStringView> words)
     return holdsAny<std::initializer_list<QStringView>>(text, words);
 }
 
-// What an explanation says an industry has not or does not do ("施設を有しないで", "（…を除く）").
-constexpr std::array<QStringView, 5> denyingWords{u"有しない", u"持たない", u"行わない", u"伴わない", u"を除く"};
+// What an explanation says an industry has not or does not do ("施設を有しないで", "（…を除く）",
+// "自ら原盤の制作を行わず").
+constexpr std::array<QStringView, 8> denyingWords{u"有しない", u"持たない", u"行わない", u"伴わない",
+                                                  u"を除く",   u"行わず",   u"有せず",   u"持たず"};
 
 // Whether kana follow the folded character at `at` in the text as typed, other than a particle
 // (the ideograph of "庭木の手入れ" is a word of its own).
@@ -1333,6 +1335,12 @@ void Suggester::findDenyingLines()
             if (line.block == Block::Explanation && line.text.contains(u"信用事業又は共済事業と併せて"))
                 m_withCredit.push_back(entry);
         }
+    }
+    // ... and what a note elsewhere that sends establishments to it says they do not do.
+    for (const Phrase &phrase : m_phrases) {
+        if (phrase.field == EvidenceField::Explanation && phrase.sourceEntry != phrase.entry &&
+            holdsAny(phrase.text, denyingWords))
+            m_denyingLines[phrase.entry].push_back(phrase.text);
     }
 }
 

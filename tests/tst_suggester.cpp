@@ -533,6 +533,8 @@ void TestSuggester::prefersWhatExcludesTheDenied()
     const jsic::Suggester &suggester = jsic::builtInSuggester();
     QCOMPARE(firstCode(suggester, u"診療所"_s), u"8321"_s);
     QVERIFY(firstCode(suggester, u"診療所（入院施設なし）"_s) != u"8321"_s);
+    // ... and what a note elsewhere says the establishments it sends there do not do.
+    QCOMPARE(firstCode(suggester, u"ブルーレイの大量複製（プレス）のみ、原盤制作はしない"_s), u"3296"_s);
 }
 
 // A head office that only manages, or a warehouse of the enterprise's own goods, goes with what the
