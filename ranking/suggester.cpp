@@ -1017,13 +1017,23 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         terms.texts.append(term.text);
         terms.total += weight;
     }
-    for (qsizetype i : split.alone) {
+    // The one ideograph before 類 ("酒" of "酒類"), the kinds of a thing being the thing: the
+    // classification writes both ("酒類卸売業", "酒小売業").
+    std::vector<std::pair<qsizetype, float>> singles;
+    for (qsizetype i : split.alone)
+        singles.emplace_back(i, wordOfOneShare);
+    const QString &text = rewrite.folded.text;
+    for (qsizetype i = text.indexOf(u'類'); i >= 1; i = text.indexOf(u'類', i + 1)) {
+        if (isIdeograph(text[i - 1]) && (i == 1 || !isIdeograph(text[i - 2]) || split.edges[static_cast<size_t>(i - 1)]))
+            singles.emplace_back(i - 1, 1.0f);
+    }
+    for (const auto &[i, share] : singles) {
         const QString single = rewrite.folded.text.sliced(i, 1);
         const auto id = m_termIds.constFind(single);
         if (id == m_termIds.constEnd() || std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
         const float weight =
-            wordOfOneShare * m_idf[static_cast<size_t>(*id)] * (i < rewrite.workplaceEnd ? workplaceFactor : 1.0f);
+            share * m_idf[static_cast<size_t>(*id)] * (i < rewrite.workplaceEnd ? workplaceFactor : 1.0f);
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
         terms.texts.append(single);

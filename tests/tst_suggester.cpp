@@ -71,6 +71,7 @@ private Q_SLOTS:
     void ranksWellFormed();
     void addsUpVocabularyWords();
     void prefersWhatExcludesTheDenied();
+    void readsKindsAsTheThing();
     void classifiesAuxiliaries_data();
     void classifiesAuxiliaries();
     void offersUnclassifiable_data();
@@ -535,6 +536,12 @@ void TestSuggester::prefersWhatExcludesTheDenied()
     QVERIFY(firstCode(suggester, u"診療所（入院施設なし）"_s) != u"8321"_s);
     // ... and what a note elsewhere says the establishments it sends there do not do.
     QCOMPARE(firstCode(suggester, u"ブルーレイの大量複製（プレス）のみ、原盤制作はしない"_s), u"3296"_s);
+}
+
+// The kinds of a thing are the thing: the classification writes both 酒類 (卸売業) and 酒 (小売業).
+void TestSuggester::readsKindsAsTheThing()
+{
+    QCOMPARE(firstCode(jsic::builtInSuggester(), u"酒類の小売"_s), u"5851"_s);
 }
 
 // A head office that only manages, or a warehouse of the enterprise's own goods, goes with what the
