@@ -40,8 +40,10 @@ constexpr float furtherPhraseShare = 0.08f;
 constexpr float furtherPhraseCap = 0.08f;
 // ... and what its names, examples and words match together beyond its best phrase ("ハム" of
 // "ハム・ソーセージ製造" in ハム製造業 beside ソーセージ製造業), of those that match at least a share of
-// their own weight (an example that shares only "小売" with the answer is no part of it). Chosen on
-// the parts tuned on: a share of 0.7 to 1.0 and from 0.5 to 0.95 of the phrase gained 4 or 5 answers.
+// their own weight (an example that shares only "小売" with the answer is no part of it), for an
+// industry that does what the answer says it does where it says (おにぎり, 弁当 and サンドイッチ made:
+// not the retail trade whose examples name all three). Chosen on the parts tuned on: a share of 0.7
+// to 1.0 and from 0.5 to 0.95 of the phrase gained 4 or 5 answers, and 2 more for the doing.
 constexpr float togetherShare = 1.0f;
 constexpr float togetherPrecision = 0.5f;
 // A query's term that no phrase holds weighs this share of the rarest term's weight.
@@ -1188,8 +1190,9 @@ std::vector<Candidate> Suggester::score(const std::vector<Best> &best, const std
         const Best &b = best[static_cast<size_t>(entry)];
         if (m_table.level(entry) != IndustryLevel || b.phrase < 0)
             continue;
+        const bool doesIt = favoured.majorGroups.empty() || isInMajorGroups(entry, favoured.majorGroups);
         float score = b.score + std::min(furtherPhraseCap, furtherPhraseShare * b.further) +
-                      togetherShare * std::max(0.0f, b.togetherCovered - b.queryCovered);
+                      (doesIt ? togetherShare * std::max(0.0f, b.togetherCovered - b.queryCovered) : 0.0f);
         const int group = m_table.ancestor(entry, GroupLevel);
         const int majorGroup = m_table.ancestor(entry, MajorGroupLevel);
         score += groupShare * best[static_cast<size_t>(group)].score +
