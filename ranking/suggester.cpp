@@ -186,6 +186,9 @@ constexpr float unnamedAuxiliaryFactor = 0.5f;
 constexpr qsizetype leastNameLength = 4;
 // A word ends names of at least this many industries, groups and major groups to be an activity.
 constexpr int leastActivityNames = 3;
+// ... and names in at least this many major groups to say only what is done, not to what ("製造",
+// "小売", not "鉄道", "写真").
+constexpr int leastGenericActivityGroups = 3;
 
 } // namespace
 
@@ -277,9 +280,10 @@ Suggester::Suggester(const ClassificationTable &table, const std::vector<Vocabul
     : m_table(table)
 {
     readWords(words);
-    index(vocabulary.data(), vocabulary.size());
-    readVariants(variants);
     learnActivities();
+    index(vocabulary.data(), vocabulary.size());
+    findGoods();
+    readVariants(variants);
     findUnclassifiable();
     findAuxiliaries();
     findDenyingLines();
@@ -320,6 +324,8 @@ void Suggester::learnActivities()
         std::vector<int> majorGroups = *it;
         std::sort(majorGroups.begin(), majorGroups.end());
         majorGroups.erase(std::unique(majorGroups.begin(), majorGroups.end()), majorGroups.end());
+        if (majorGroups.size() >= static_cast<size_t>(leastGenericActivityGroups))
+            m_genericActivities.push_back(it.key());
         m_activities.push_back({it.key(), std::move(majorGroups)});
     }
     // The divisions whose notes keep the making from one's own crops or catch (自家栽培, 自家取得)
@@ -349,7 +355,11 @@ void Suggester::learnActivities()
         if (!m_table.name(majorGroup).contains(u"無店舗"))
             m_shopRetail.push_back(majorGroup);
     }
-    // Goods: the words that stand for industries of two or more of making, wholesale and retail.
+}
+
+// Goods: the words that stand for industries of two or more of making, wholesale and retail.
+void Suggester::findGoods()
+{
     const std::array<std::vector<int>, 3> trades{activityGroups(u"製造"), activityGroups(u"卸売"),
                                                  activityGroups(u"小売")};
     for (VocabularyWord &word : m_vocabulary) {
@@ -548,6 +558,26 @@ int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float 
     return id;
 }
 
+// Whether a sentence names a code after 分類 ("細分類5863に").
+bool namesACode(QStringView sentence)
+{
+    for (qsizetype at = sentence.indexOf(u"分類"); at >= 0; at = sentence.indexOf(u"分類", at + 2)) {
+        if (at + 2 < sentence.size() && sentence[at + 2] >= u'0' && sentence[at + 2] <= u'9')
+            return true;
+    }
+    return false;
+}
+
+// Whether a text says only what is done, in words that end names in many major groups, with no
+// ideograph or katakana beside them ("製造小売", "製造小売でないもの").
+bool Suggester::onlyActivities(QStringView text) const
+{
+    QString rest = text.toString();
+    for (const QString &word : m_genericActivities)
+        rest.remove(word);
+    return std::none_of(rest.begin(), rest.end(), [](QChar c) { return isIdeograph(c) || isKatakana(c); });
+}
+
 // The body of an industry's description: ◇ sentences, ○ examples (and the things listed in an
 // example's brackets), and × examples, which stand for the industries they point to.
 void Suggester::indexDescription(int entry)
@@ -556,22 +586,27 @@ void Suggester::indexDescription(int entry)
         switch (line.block) {
         case Block::Explanation:
             for (QStringView sentence : line.text.tokenize(u'。')) {
-                // A sentence that sends activities to other codes is no evidence for this one.
-                if (firstBracket(sentence) < 0)
+                // A sentence that sends activities to other codes, in brackets or after 分類
+                // ("細分類5863に分類される"), is no evidence for this one (see indexReferences).
+                if (firstBracket(sentence) < 0 && !namesACode(sentence))
                     addPhrase(entry, entry, EvidenceField::Explanation, explanationWeight, sentence);
             }
             break;
         case Block::Examples:
             for (QStringView example : line.text.tokenize(u'；')) {
-                addPhrase(entry, entry, EvidenceField::Example, exampleWeight, example);
                 // "制御装置製造業（車両用を含む）": the example without its remark, and each thing
                 // its remark lists.
                 const qsizetype open = example.indexOf(u'（');
                 const qsizetype close = example.lastIndexOf(u'）');
+                if (open <= 0 || close < open || !onlyActivities(example.sliced(open)))
+                    addPhrase(entry, entry, EvidenceField::Example, exampleWeight, example);
                 if (open > 0 && close > open) {
                     addPhrase(entry, entry, EvidenceField::Example, exampleWeight, example.first(open));
-                    for (QStringView thing : example.sliced(open + 1, close - open - 1).tokenize(u'、'))
-                        addPhrase(entry, entry, EvidenceField::Example, exampleDetailWeight, thing);
+                    for (QStringView thing : example.sliced(open + 1, close - open - 1).tokenize(u'、')) {
+                        // A remark of what is done ("菓子小売業（製造小売）") names no thing.
+                        if (!onlyActivities(thing))
+                            addPhrase(entry, entry, EvidenceField::Example, exampleDetailWeight, thing);
+                    }
                 }
             }
             break;
@@ -688,9 +723,12 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
         if (level != IndustryLevel)
             continue;
         const float residualFactor = residualPrefix(name).isEmpty() ? 1.0f : residualNameFactor;
-        addPhrase(entry, entry, EvidenceField::Name, nameWeight * residualFactor, name);
-        // "金融商品取引業（投資助言・代理・運用業…を除く）": the name without its remark too.
-        if (const qsizetype open = name.indexOf(u'（'); open > 0)
+        // "金融商品取引業（投資助言・代理・運用業…を除く）": the name without its remark too, and only
+        // that where the remark says only what is done ("菓子小売業（製造小売）").
+        const qsizetype open = name.indexOf(u'（');
+        if (open <= 0 || !onlyActivities(name.sliced(open)))
+            addPhrase(entry, entry, EvidenceField::Name, nameWeight * residualFactor, name);
+        if (open > 0)
             addPhrase(entry, entry, EvidenceField::Name, nameWeight * residualFactor, name.first(open));
         const QStringView english = m_table.EnglishNames[entry];
         addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight * residualFactor, english);

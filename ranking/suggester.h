@@ -208,6 +208,7 @@ private:
         std::vector<int> majorGroups;
     };
     void learnActivities();
+    void findGoods();
     // Whether a shop makes what it sells (製造小売) or buys it in (仕入れ).
     enum class Making { Unknown, OnPremises, BoughtIn };
     struct Favoured
@@ -220,6 +221,8 @@ private:
     bool isInMajorGroups(int industry, const std::vector<int> &majorGroups) const;
     std::vector<int> ruledActivity(const Analysis &analysis, Making *making = nullptr) const;
     std::vector<Activity> m_activities;
+    std::vector<QString> m_genericActivities; // those that end names in many major groups ("製造", "修理")
+    bool onlyActivities(QStringView text) const;
     std::vector<int> activityGroups(QStringView word) const; // the major groups of an activity word
     std::vector<int> divisionsNamedIn(QStringView sentence) const;
     // The words of the classification's text, folded, of two ideographs or more, sorted; and where

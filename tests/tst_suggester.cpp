@@ -52,6 +52,7 @@ private Q_SLOTS:
     void followsTheRules();
     void explainsTheChoice();
     void readsTheNotesReferences();
+    void sendsNotesElsewhere();
     void keepsNamesWhole();
     void ranksBuiltInContent_data();
     void ranksBuiltInContent();
@@ -235,6 +236,18 @@ void TestSuggester::readsTheNotesReferences()
     QCOMPARE(first.evidence.field, jsic::EvidenceField::Explanation);
     QCOMPARE(table->code(first.evidence.sourceEntry), u"5851"_s);
     QCOMPARE(first.evidence.phrase, u"主として漬物を製造して卸売する事業所"_s);
+}
+
+// A sentence that sends establishments to another item by its code, in brackets or after 分類,
+// stands for that item and no longer for the one whose note holds it.
+void TestSuggester::sendsNotesElsewhere()
+{
+    const jsic::Suggester &suggester = jsic::builtInSuggester();
+    const jsic::Suggestions found = suggester.suggest(u"パン類を製造して小売する事業所"_s, 5);
+    QVERIFY(!found.candidates.empty());
+    QCOMPARE(suggester.table().code(found.candidates.front().entry), u"5863"_s);
+    for (const jsic::Candidate &c : found.candidates)
+        QVERIFY2(!c.evidence.phrase.contains(u"5863"_s), qPrintable(c.evidence.phrase));
 }
 
 // A word of the vocabulary inside a name or example the answer holds ("老人ホーム" of "有料老人
