@@ -281,6 +281,7 @@ Suggester::Suggester(const ClassificationTable &table, const std::vector<Vocabul
 {
     readWords(words);
     learnActivities();
+    findSideWork();
     index(vocabulary.data(), vocabulary.size());
     findGoods();
     readVariants(variants);
@@ -357,6 +358,58 @@ void Suggester::learnActivities()
     }
 }
 
+// The sentences of notes that keep work beside an item's own in it ("…併せて行っている場合でも、
+// 本分類に含める", "…小売と修理を兼ねている事業所も本分類に含まれる"), each with its words parted into
+// those the item's names and the names under it hold (its own things, and what it does) and the
+// others (the work kept beside).
+void Suggester::findSideWork()
+{
+    for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
+        if (m_table.level(entry) < MajorGroupLevel)
+            continue;
+        // The names of the entry and of the industries under it.
+        QString names = m_table.name(entry).toString();
+        for (int below = entry + 1; below < m_table.EntryCount && m_table.level(below) > m_table.level(entry); ++below)
+            names += u'\n' + m_table.name(below).toString();
+        for (const BlockLine &line : blockLines(m_table.Descriptions[entry])) {
+            if (line.block != Block::Explanation)
+                continue;
+            for (QStringView sentence : line.text.tokenize(u'。')) {
+                if ((!sentence.contains(u"併せて") && !sentence.contains(u"兼ね")) || !sentence.contains(u"本分類に含"))
+                    continue;
+                SideWork work;
+                work.majorGroup = m_table.ancestor(entry, MajorGroupLevel);
+                for (qsizetype i = 0; i < sentence.size();) {
+                    const auto inWord = [&](qsizetype k) {
+                        return k < sentence.size() && (isIdeograph(sentence[k]) || isKatakana(sentence[k]));
+                    };
+                    qsizetype end = i;
+                    while (inWord(end))
+                        ++end;
+                    if (end - i < 2) {
+                        i = end + 1;
+                        continue;
+                    }
+                    const QString word = sentence.sliced(i, end - i).toString();
+                    i = end;
+                    // The words of the sentence's frame.
+                    if (word == u"本分類" || word == u"場合" || word == u"場所" || word.startsWith(u"事業"))
+                        continue;
+                    if (!names.contains(word))
+                        work.side.append(word);
+                    else if (std::find(m_genericActivities.begin(), m_genericActivities.end(), word) !=
+                             m_genericActivities.end())
+                        work.activities.append(word);
+                    else
+                        work.own.append(word);
+                }
+                if (!work.own.isEmpty() && !work.side.isEmpty())
+                    m_sideWork.push_back(std::move(work));
+            }
+        }
+    }
+}
+
 // Goods: the words that stand for industries of two or more of making, wholesale and retail.
 void Suggester::findGoods()
 {
@@ -429,6 +482,13 @@ std::vector<int> Suggester::ruledActivity(const Analysis &analysis, Making *maki
     const bool ownProduce = says({u"自園", u"自家", u"自分の田", u"自分の畑", u"自分の山", u"自分で作", u"自分でつく",
                                   u"自社農園", u"自社の畑", u"自分のハウス", u"自社の魚", u"自ら獲", u"自社船"});
     const bool staffed = says({u"専従", u"専属", u"従業員"});
+    // The item's own work with what its note keeps beside it ("寺院。境内で駐車場と保育所も").
+    for (const SideWork &work : m_sideWork) {
+        if (holdsAny(answer, work.own) && holdsAny(answer, work.side) &&
+            std::all_of(work.activities.begin(), work.activities.end(),
+                        [&](const QString &activity) { return answer.contains(activity); }))
+            return {work.majorGroup};
+    }
     // ... made into goods by a works with staff of its own: that works is a maker.
     if (ownProduce && (makes || sells || says({u"仕上", u"出荷"})))
         return staffed && makes ? activityGroups(u"製造") : m_ownProduce;

@@ -234,6 +234,18 @@ private:
     qsizetype m_longestWord = 0;
     std::vector<int> m_ownProduce; // the major groups that take the making from their own produce
     std::vector<int> m_shopRetail; // the retail major groups of shops
+    // What a note keeps in its item beside the item's own work ("神社、寺院、教会などが、同一敷地内で
+    // 結婚式場、駐車場、保育所などの事業を併せて行っている場合でも、本分類に含める"): the words of the
+    // sentence that the item's names hold, and the others.
+    struct SideWork
+    {
+        int majorGroup = -1;
+        QStringList own;        // things: "寺院"
+        QStringList activities; // what the item does, all to be said: "小売" of 59's
+        QStringList side;       // "駐車場", "保育所"
+    };
+    std::vector<SideWork> m_sideWork;
+    void findSideWork();
     // The establishments that serve the others of their enterprise: its head office, its own
     // warehouse, and its other support (its garage, its own repair shop). The classification
     // keeps them in a group of their own in each major group, classified by what the enterprise
