@@ -10,7 +10,7 @@ namespace jsic {
 
 class Suggester;
 
-// Owns the building of a suggester's index, which takes a moment (a fifth of a second for the
+// Owns the building of a suggester's index, which takes a moment (under a second for the
 // built-in content): start() builds it on a thread of its own, ready() says when it is done, so
 // that a window can say it is getting ready instead of freezing on the first query.
 class SuggesterIndex final : public QObject
