@@ -67,6 +67,9 @@ constexpr float crossingPairShare = 0.5f;
 // there (see workplaceEnd), weigh this many times their weight. Chosen on the parts of the survey
 // sets tuned on: 1.5 and 2 alike, 3 lost one.
 constexpr float workplaceFactor = 2.0f;
+// A word in brackets, a remark on the words before it, weighs this share. Chosen on the parts tuned
+// on: 0.5 gained 9 answers, 0.35 and 0.7 8 and 4, 0.25 5.
+constexpr float remarkShare = 0.5f;
 // A residual item's name and English name weigh this share.
 constexpr float residualNameFactor = 0.95f;
 // The names of an industry's group and major group add this share of their scores.
@@ -1097,6 +1100,15 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
 {
     QueryTerms terms;
     const Split split = splitWords(rewrite.folded);
+    // A remark in brackets says more of the business the words before it name ("スナック（カラオケ
+    // あり）", "眼鏡店（視力測定・レンズ加工）"): its words weigh less.
+    std::vector<float> remark(static_cast<size_t>(rewrite.folded.text.size()) + 1, 1.0f);
+    for (qsizetype i = 0, depth = 0; i < rewrite.folded.text.size(); ++i) {
+        const QChar c = rewrite.folded.text[i];
+        depth += (c == u'(' || c == u'（') ? 1 : (c == u')' || c == u'）') && depth > 0 ? -1 : 0;
+        if (depth > 0 && i > 0)
+            remark[static_cast<size_t>(i)] = remarkShare;
+    }
     for (const Term &term : termsOf(rewrite.folded)) {
         const auto id = m_termIds.constFind(term.text);
         if (id == m_termIds.constEnd()) {
@@ -1111,7 +1123,8 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         if (std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
         const float weight = split.shareOf(term) * m_idf[static_cast<size_t>(*id)] *
-                             (term.end <= rewrite.workplaceEnd ? workplaceFactor : 1.0f);
+                             (term.end <= rewrite.workplaceEnd ? workplaceFactor : 1.0f) *
+                             remark[static_cast<size_t>(term.begin)];
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
         terms.texts.append(term.text);
@@ -1132,8 +1145,8 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         const auto id = m_termIds.constFind(single);
         if (id == m_termIds.constEnd() || std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
-        const float weight =
-            share * m_idf[static_cast<size_t>(*id)] * (i < rewrite.workplaceEnd ? workplaceFactor : 1.0f);
+        const float weight = share * m_idf[static_cast<size_t>(*id)] *
+                             (i < rewrite.workplaceEnd ? workplaceFactor : 1.0f) * remark[static_cast<size_t>(i)];
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
         terms.texts.append(single);

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void addsUpVocabularyWords();
     void prefersWhatExcludesTheDenied();
     void readsKindsAsTheThing();
+    void weighsRemarksLess();
     void classifiesAuxiliaries_data();
     void classifiesAuxiliaries();
     void offersUnclassifiable_data();
@@ -557,6 +558,13 @@ void TestSuggester::prefersWhatExcludesTheDenied()
 void TestSuggester::readsKindsAsTheThing()
 {
     QCOMPARE(firstCode(jsic::builtInSuggester(), u"酒類の小売"_s), u"5851"_s);
+}
+
+// A remark in brackets says more of the business the words before it name: karaoke in a snack bar
+// is not a karaoke box.
+void TestSuggester::weighsRemarksLess()
+{
+    QCOMPARE(firstCode(jsic::builtInSuggester(), u"スナック（カラオケ設備あり）"_s), u"7661"_s);
 }
 
 // A head office that only manages, or a warehouse of the enterprise's own goods, goes with what the
