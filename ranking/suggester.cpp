@@ -70,6 +70,9 @@ constexpr float workplaceFactor = 2.0f;
 // A word in brackets, a remark on the words before it, weighs this share. Chosen on the parts tuned
 // on: 0.5 gained 9 answers, 0.35 and 0.7 8 and 4, 0.25 5.
 constexpr float remarkShare = 0.5f;
+// The words by which an answer says what the business is (see identityIn) weigh this many times
+// their weight. Chosen on the parts tuned on: 2 and 3 gained 3 answers, 1.5 lost 1.
+constexpr float identityFactor = 2.0f;
 // A residual item's name and English name weigh this share.
 constexpr float residualNameFactor = 0.95f;
 // The names of an industry's group and major group add this share of their scores.
@@ -145,6 +148,23 @@ qsizetype workplaceEnd(QStringView text)
         }
     }
     return -1;
+}
+
+// Where an answer says what the business is ("当社は損害保険会社の代理店として…", "…の特別養護老人
+// ホームとして"): the noun phrase before として, as [begin, end), or an empty range.
+std::pair<qsizetype, qsizetype> identityIn(QStringView text)
+{
+    static constexpr QStringView boundaries = u"、。，．,.!?！？「」『』（）()[]　 \t\nはがをにでとも";
+    const qsizetype end = text.indexOf(u"として");
+    if (end <= 0 || text[end - 1] == u'主') // "主として": mainly
+        return {0, 0};
+    qsizetype begin = end;
+    while (begin > 0 && !boundaries.contains(text[begin - 1]))
+        --begin;
+    // The legal form it has ("社会福祉法人として") says nothing of what it does.
+    if (text.first(end).endsWith(u"法人"))
+        return {0, 0};
+    return {begin, end};
 }
 
 // Katakana, full-width or half-width, as typed.
@@ -237,6 +257,9 @@ struct Suggester::Rewrite
     QString to;   // ... and the classification's words they became ("歯科診療所")
     // Where the place a person works at ends, in `folded` (see workplaceEnd), or -1.
     qsizetype workplaceEnd = -1;
+    // Where the answer says what the business is, in `folded` (see identityIn).
+    qsizetype identityBegin = 0;
+    qsizetype identityEnd = 0;
 };
 
 // A query analysed: its text folded with trade suffixes kept (where the vocabulary is looked up),
@@ -968,6 +991,11 @@ std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const Fo
     // As typed: the fold already made, its trade suffixes dropped (foldForMatching's last step).
     std::vector<Rewrite> rewrites{{dropTradeSuffixes(query), 1.0f, {}, {}, -1}};
     rewrites.front().workplaceEnd = workplaceIn(rewrites.front().folded, text);
+    if (const auto [begin, end] = identityIn(text); end > begin) {
+        const std::vector<qsizetype> &origin = rewrites.front().folded.origin;
+        rewrites.front().identityBegin = std::lower_bound(origin.begin(), origin.end(), begin) - origin.begin();
+        rewrites.front().identityEnd = std::lower_bound(origin.begin(), origin.end(), end) - origin.begin();
+    }
     std::vector<const FoundWord *> rewritten;
     for (const FoundWord &f : found) {
         if (!f.word->targets.isEmpty())
@@ -1122,8 +1150,9 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         }
         if (std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
+        const bool identity = term.begin >= rewrite.identityBegin && term.end <= rewrite.identityEnd;
         const float weight = split.shareOf(term) * m_idf[static_cast<size_t>(*id)] *
-                             (term.end <= rewrite.workplaceEnd ? workplaceFactor : 1.0f) *
+                             (term.end <= rewrite.workplaceEnd ? workplaceFactor : identity ? identityFactor : 1.0f) *
                              remark[static_cast<size_t>(term.begin)];
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);

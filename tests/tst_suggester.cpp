@@ -74,6 +74,7 @@ private Q_SLOTS:
     void prefersWhatExcludesTheDenied();
     void readsKindsAsTheThing();
     void weighsRemarksLess();
+    void weighsWhatItIs();
     void classifiesAuxiliaries_data();
     void classifiesAuxiliaries();
     void offersUnclassifiable_data();
@@ -565,6 +566,16 @@ void TestSuggester::readsKindsAsTheThing()
 void TestSuggester::weighsRemarksLess()
 {
     QCOMPARE(firstCode(jsic::builtInSuggester(), u"スナック（カラオケ設備あり）"_s), u"7661"_s);
+}
+
+// What an answer says the business is ("…として") weighs more than what it goes on to say it does
+// it with, but not a legal form.
+void TestSuggester::weighsWhatItIs()
+{
+    const jsic::Suggester &suggester = jsic::builtInSuggester();
+    QCOMPARE(firstCode(suggester, u"当社は損害保険会社の代理店として、自動車保険や火災保険の契約手続きを行っております。"_s),
+             u"6742"_s);
+    QCOMPARE(firstCode(suggester, u"当法人は社会福祉法人として、認可保育所を2か所運営しております。"_s), u"8531"_s);
 }
 
 // A head office that only manages, or a warehouse of the enterprise's own goods, goes with what the
