@@ -586,9 +586,24 @@ Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
     if (std::vector<int> ruled = ruledActivity(analysis, &making); !ruled.empty())
         return {std::move(ruled), ruledActivityFactor, making};
     Favoured favoured{{}, activityFactor, making};
+    // Said outside a remark in brackets, which tells more of the business the words before it name
+    // ("看板屋（…簡単な加工）" is a sign painter, not a maker). Chosen on the parts tuned on: it gained
+    // 4 answers and lost none.
+    std::vector<QString> texts;
+    for (const Rewrite &r : analysis.rewrites) {
+        QString outside;
+        int depth = 0;
+        for (QChar c : r.folded.text) {
+            depth += (c == u'(' || c == u'（') ? 1 : 0;
+            if (depth == 0)
+                outside += c;
+            depth -= (c == u')' || c == u'）') && depth > 0 ? 1 : 0;
+        }
+        texts.push_back(std::move(outside));
+    }
     for (const Activity &activity : m_activities) {
-        const bool said = std::any_of(analysis.rewrites.begin(), analysis.rewrites.end(),
-                                      [&](const Rewrite &r) { return r.folded.text.contains(activity.word); });
+        const bool said = std::any_of(texts.begin(), texts.end(),
+                                      [&](const QString &text) { return text.contains(activity.word); });
         if (said)
             favoured.majorGroups.insert(favoured.majorGroups.end(), activity.majorGroups.begin(),
                                         activity.majorGroups.end());

@@ -566,6 +566,8 @@ void TestSuggester::readsKindsAsTheThing()
 void TestSuggester::weighsRemarksLess()
 {
     QCOMPARE(firstCode(jsic::builtInSuggester(), u"スナック（カラオケ設備あり）"_s), u"7661"_s);
+    // ... nor does what it says is done there choose the division: a sign shop's own work.
+    QCOMPARE(firstCode(jsic::builtInSuggester(), u"看板屋（屋号看板の手書きと簡単な加工）"_s), u"9293"_s);
 }
 
 // What an answer says the business is ("…として") weighs more than what it goes on to say it does
