@@ -24,7 +24,7 @@ constexpr double CloseBehind = 0.08;
 
 // The least certainty of the first candidate (Suggestions::certainty) at which a record is coded
 // without a person's check. Chosen on the parts held out of the project's survey sets (1,125
-// answers the ranking was never tuned on, by eleven writers), as the lowest that keeps 95% of the
+// answers the ranking was never tuned on, by nine writers), as the lowest that keeps 95% of the
 // answers taken automatically right in each set: 56% of them coded, 96.2% right (606 of 630), the
 // sets 95.4% to 97.2%. 0.92 keeps 95.5% together, coding 63%, but two sets fall to 94% (see
 // README, "Coding a whole file").
