@@ -167,6 +167,22 @@ std::pair<qsizetype, qsizetype> identityIn(QStringView text)
     return {begin, end};
 }
 
+// Whether each character of a text stands in a remark in brackets ("（カラオケあり）"), the brackets
+// included, which says more of the business the words before it name.
+std::vector<bool> inRemarks(QStringView text)
+{
+    std::vector<bool> inside(static_cast<size_t>(text.size()) + 1, false);
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'(' || text[i] == u'（')
+            ++depth;
+        inside[static_cast<size_t>(i)] = depth > 0;
+        if ((text[i] == u')' || text[i] == u'）') && depth > 0)
+            --depth;
+    }
+    return inside;
+}
+
 // Katakana, full-width or half-width, as typed.
 bool isKatakana(QChar c)
 {
@@ -591,13 +607,11 @@ Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
     // 4 answers and lost none.
     std::vector<QString> texts;
     for (const Rewrite &r : analysis.rewrites) {
+        const std::vector<bool> remarks = inRemarks(r.folded.text);
         QString outside;
-        int depth = 0;
-        for (QChar c : r.folded.text) {
-            depth += (c == u'(' || c == u'（') ? 1 : 0;
-            if (depth == 0)
-                outside += c;
-            depth -= (c == u')' || c == u'）') && depth > 0 ? 1 : 0;
+        for (qsizetype i = 0; i < r.folded.text.size(); ++i) {
+            if (!remarks[static_cast<size_t>(i)])
+                outside += r.folded.text[i];
         }
         texts.push_back(std::move(outside));
     }
@@ -1143,15 +1157,10 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
 {
     QueryTerms terms;
     const Split split = splitWords(rewrite.folded);
-    // A remark in brackets says more of the business the words before it name ("スナック（カラオケ
-    // あり）", "眼鏡店（視力測定・レンズ加工）"): its words weigh less.
-    std::vector<float> remark(static_cast<size_t>(rewrite.folded.text.size()) + 1, 1.0f);
-    for (qsizetype i = 0, depth = 0; i < rewrite.folded.text.size(); ++i) {
-        const QChar c = rewrite.folded.text[i];
-        depth += (c == u'(' || c == u'（') ? 1 : (c == u')' || c == u'）') && depth > 0 ? -1 : 0;
-        if (depth > 0 && i > 0)
-            remark[static_cast<size_t>(i)] = remarkShare;
-    }
+    // The words of a remark in brackets weigh less ("スナック（カラオケあり）", "眼鏡店（視力測定・
+    // レンズ加工）").
+    const std::vector<bool> remarks = inRemarks(rewrite.folded.text);
+    const auto remark = [&remarks](qsizetype i) { return remarks[static_cast<size_t>(i)] ? remarkShare : 1.0f; };
     for (const Term &term : termsOf(rewrite.folded)) {
         const auto id = m_termIds.constFind(term.text);
         if (id == m_termIds.constEnd()) {
@@ -1168,7 +1177,7 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         const bool identity = term.begin >= rewrite.identityBegin && term.end <= rewrite.identityEnd;
         const float weight = split.shareOf(term) * m_idf[static_cast<size_t>(*id)] *
                              (term.end <= rewrite.workplaceEnd ? workplaceFactor : identity ? identityFactor : 1.0f) *
-                             remark[static_cast<size_t>(term.begin)];
+                             remark(term.begin);
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
         terms.texts.append(term.text);
@@ -1190,7 +1199,7 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         if (id == m_termIds.constEnd() || std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
         const float weight = share * m_idf[static_cast<size_t>(*id)] *
-                             (i < rewrite.workplaceEnd ? workplaceFactor : 1.0f) * remark[static_cast<size_t>(i)];
+                             (i < rewrite.workplaceEnd ? workplaceFactor : 1.0f) * remark(i);
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
         terms.texts.append(single);
