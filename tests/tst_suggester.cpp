@@ -379,9 +379,9 @@ void TestSuggester::favoursTheActivity_data()
     QTest::newRow("a cooperative's filling station: retail") << u"農協の給油所"_s << u"I"_s;
     // Goods sold to businesses are wholesale (machinery's, 54), to persons retail.
     QTest::newRow("sold to clinics: wholesale") << u"病院や診療所向けに医療機器を販売しています"_s << u"54"_s;
-    // A shop that also sells by mail order is classified by its goods, not as mail order (61).
     // Work a note keeps beside an item's own, with the item's own named: that item.
     QTest::newRow("a shrine's wedding hall: religion") << u"神社。境内で結婚式場も営む"_s << u"94"_s;
+    // A shop that also sells by mail order is classified by its goods, not as mail order (61).
     QTest::newRow("a shop selling online too: its goods' retail")
         << u"靴の専門店を2店舗経営し、同じ商品をインターネットでも販売"_s << u"57"_s;
 }
