@@ -154,17 +154,13 @@ qsizetype workplaceEnd(QStringView text)
 // ホームとして"): the noun phrase before として, as [begin, end), or an empty range.
 std::pair<qsizetype, qsizetype> identityIn(QStringView text)
 {
-    static constexpr QStringView boundaries = u"、。，．,.!?！？「」『』（）()[]　 \t\nはがをにでとも";
     const qsizetype end = text.indexOf(u"として");
     if (end <= 0 || text[end - 1] == u'主') // "主として": mainly
         return {0, 0};
-    qsizetype begin = end;
-    while (begin > 0 && !boundaries.contains(text[begin - 1]))
-        --begin;
     // The legal form it has ("社会福祉法人として") says nothing of what it does.
     if (text.first(end).endsWith(u"法人"))
         return {0, 0};
-    return {begin, end};
+    return {nounPhraseStart(text, end), end};
 }
 
 // Whether each character of a text stands in a remark in brackets ("（カラオケあり）"), the brackets

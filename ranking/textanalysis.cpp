@@ -349,17 +349,19 @@ FoldedText dropTradeSuffixes(const FoldedText &text)
     return keepWhere(text, keep);
 }
 
+qsizetype nounPhraseStart(QStringView text, qsizetype end)
+{
+    static constexpr QStringView boundaries = u"、。，．,.!?！？「」『』（）()[]　 \t\nはがをにでとも";
+    qsizetype start = end;
+    while (start > 0 && !boundaries.contains(text[start - 1]))
+        --start;
+    return start;
+}
+
 QString dropCounterparties(QStringView text, QStringList *parties)
 {
-    // Where the noun phrase before a marker begins: after a mark, a space or a particle that ends
-    // another phrase (は, が, を, に, で, と, も); "の" and "や" join nouns and are taken along.
-    const auto phraseStart = [&text](qsizetype end) {
-        static constexpr QStringView boundaries = u"、。，．,.!?！？「」『』（）()[]　 \t\nはがをにでとも";
-        qsizetype start = end;
-        while (start > 0 && !boundaries.contains(text[start - 1]))
-            --start;
-        return start;
-    };
+    // The noun phrase before a marker goes with it.
+    const auto phraseStart = [&text](qsizetype end) { return nounPhraseStart(text, end); };
     std::vector<bool> keep(static_cast<size_t>(text.size()), true);
     const auto drop = [&keep](qsizetype from, qsizetype to) {
         std::fill(keep.begin() + from, keep.begin() + to, false);

@@ -49,6 +49,11 @@ FoldedText dropTradeSuffixes(const FoldedText &text);
 //   "当社は病院・診療所向けにＸ線装置を販売" -> "当社はＸ線装置を販売"
 QString dropCounterparties(QStringView text, QStringList *parties = nullptr);
 
+// Where the noun phrase that ends at `end` begins: after a mark, a space or a particle that ends
+// another phrase (は, が, を, に, で, と, も); "の" and "や" join nouns and are taken along
+// ("損害保険会社の代理店" of "当社は損害保険会社の代理店として").
+qsizetype nounPhraseStart(QStringView text, qsizetype end);
+
 // An answer without what it says the business does not do or have, each clause up to its denial,
 // and without the clauses of what is done elsewhere (は本社, は他県の工場) or only a little (少し,
 // わずか, 副業):
