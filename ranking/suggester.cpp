@@ -272,6 +272,7 @@ struct Suggester::Rewrite
     // Where the answer says what the business is, in `folded` (see identityIn).
     qsizetype identityBegin = 0;
     qsizetype identityEnd = 0;
+    std::vector<bool> remarks = {}; // of `folded`'s characters, whether in a remark in brackets (see inRemarks)
 };
 
 // A query analysed: its text folded with trade suffixes kept (where the vocabulary is looked up),
@@ -603,10 +604,9 @@ Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
     // 4 answers and lost none.
     std::vector<QString> texts;
     for (const Rewrite &r : analysis.rewrites) {
-        const std::vector<bool> remarks = inRemarks(r.folded.text);
         QString outside;
         for (qsizetype i = 0; i < r.folded.text.size(); ++i) {
-            if (!remarks[static_cast<size_t>(i)])
+            if (!r.remarks[static_cast<size_t>(i)])
                 outside += r.folded.text[i];
         }
         texts.push_back(std::move(outside));
@@ -1059,6 +1059,8 @@ std::vector<Suggester::Rewrite> Suggester::rewritesOf(QStringView text, const Fo
             rewritten, [](const FoundWord *f) { return f->word->targets.front(); }, rewriteFactor * rewriteFactor,
             from.join(u'・'), to.join(u'・'));
     }
+    for (Rewrite &r : rewrites)
+        r.remarks = inRemarks(r.folded.text);
     return rewrites;
 }
 
@@ -1155,8 +1157,9 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
     const Split split = splitWords(rewrite.folded);
     // The words of a remark in brackets weigh less ("スナック（カラオケあり）", "眼鏡店（視力測定・
     // レンズ加工）").
-    const std::vector<bool> remarks = inRemarks(rewrite.folded.text);
-    const auto remark = [&remarks](qsizetype i) { return remarks[static_cast<size_t>(i)] ? remarkShare : 1.0f; };
+    const auto remark = [&rewrite](qsizetype i) {
+        return rewrite.remarks[static_cast<size_t>(i)] ? remarkShare : 1.0f;
+    };
     for (const Term &term : termsOf(rewrite.folded)) {
         const auto id = m_termIds.constFind(term.text);
         if (id == m_termIds.constEnd()) {
