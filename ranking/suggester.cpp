@@ -179,6 +179,13 @@ std::vector<bool> inRemarks(QStringView text)
     return inside;
 }
 
+// Whether a code follows 分類 at `at` ("細分類5863に": at the 分類).
+bool codeAfterClassAt(QStringView sentence, qsizetype at)
+{
+    return sentence.sliced(at).startsWith(u"分類") && at + 2 < sentence.size() && sentence[at + 2] >= u'0' &&
+           sentence[at + 2] <= u'9';
+}
+
 // Katakana, full-width or half-width, as typed.
 bool isKatakana(QChar c)
 {
@@ -673,7 +680,7 @@ int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float 
 bool namesACode(QStringView sentence)
 {
     for (qsizetype at = sentence.indexOf(u"分類"); at >= 0; at = sentence.indexOf(u"分類", at + 2)) {
-        if (at + 2 < sentence.size() && sentence[at + 2] >= u'0' && sentence[at + 2] <= u'9')
+        if (codeAfterClassAt(sentence, at))
             return true;
     }
     return false;
@@ -783,8 +790,7 @@ void Suggester::indexReferences(int entry)
                     closingOf(sentence[i]) != QChar() && close > i) {
                     end = close + 1;
                     codes = sentence.sliced(i + 1, close - i - 1);
-                } else if (sentence.sliced(i).startsWith(u"分類") && i + 2 < sentence.size() &&
-                           isDigit(sentence[i + 2])) {
+                } else if (codeAfterClassAt(sentence, i)) {
                     end = i + 2;
                     while (end < sentence.size() && isDigit(sentence[end]))
                         ++end;
