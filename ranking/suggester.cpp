@@ -413,16 +413,20 @@ void Suggester::findSideWork()
     for (int entry = m_table.principleCount(); entry < m_table.EntryCount; ++entry) {
         if (m_table.level(entry) < MajorGroupLevel)
             continue;
-        // The names of the entry and of the industries under it.
-        QString names = m_table.name(entry).toString();
-        for (int below = entry + 1; below < m_table.EntryCount && m_table.level(below) > m_table.level(entry); ++below)
-            names += u'\n' + m_table.name(below).toString();
+        // The names of the entry and of the entries under it, gathered for the first such sentence.
+        QString names;
         for (const BlockLine &line : blockLines(m_table.Descriptions[entry])) {
             if (line.block != Block::Explanation)
                 continue;
             for (QStringView sentence : line.text.tokenize(u'。')) {
                 if ((!sentence.contains(u"併せて") && !sentence.contains(u"兼ね")) || !sentence.contains(u"本分類に含"))
                     continue;
+                if (names.isEmpty()) {
+                    names = m_table.name(entry).toString();
+                    for (int below = entry + 1; below < m_table.EntryCount && m_table.level(below) > m_table.level(entry);
+                         ++below)
+                        names += u'\n' + m_table.name(below).toString();
+                }
                 SideWork work;
                 work.majorGroup = m_table.ancestor(entry, MajorGroupLevel);
                 for (qsizetype i = 0; i < sentence.size();) {
