@@ -844,16 +844,19 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
         if (level != IndustryLevel)
             continue;
         const float residualFactor = residualPrefix(name).isEmpty() ? 1.0f : residualNameFactor;
-        // "金融商品取引業（投資助言・代理・運用業…を除く）": the name without its remark too, and only
-        // that where the remark says only what is done ("菓子小売業（製造小売）").
+        // "野菜作農業（きのこ類の栽培を含む）": the name without its remark too, and only that where the
+        // remark says only what is done ("菓子小売業（製造小売）") or what the industry leaves to
+        // others ("醸造酒類製造業（果実酒、清酒を除く）" does not make 清酒).
         const qsizetype open = name.indexOf(u'（');
-        if (open <= 0 || !onlyActivities(name.sliced(open)))
+        if (open <= 0 || !(onlyActivities(name.sliced(open)) || name.sliced(open).contains(u"除く")))
             addPhrase(entry, entry, EvidenceField::Name, nameWeight * residualFactor, name);
         if (open > 0)
             addPhrase(entry, entry, EvidenceField::Name, nameWeight * residualFactor, name.first(open));
+        // "Life insurance institutions, except postal insurance companies": the head too, and only
+        // that where the rest names what is left to others.
         const QStringView english = m_table.EnglishNames[entry];
-        addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight * residualFactor, english);
-        // "Life insurance institutions, except postal insurance companies": the head too.
+        if (!english.contains(u" except "))
+            addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight * residualFactor, english);
         for (QStringView cut : {u", except"_s, u" except "_s, u" ("_s}) {
             if (const qsizetype at = english.indexOf(cut); at > 0) {
                 addPhrase(entry, entry, EvidenceField::EnglishName, englishWeight * residualFactor, english.first(at));
