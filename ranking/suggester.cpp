@@ -48,6 +48,10 @@ constexpr float togetherShare = 1.0f;
 constexpr float togetherPrecision = 0.5f;
 // A query's term that no phrase holds weighs this share of the rarest term's weight.
 constexpr float unknownTermShare = 0.5f;
+// A name or an example whose things the answer does not name (see headsOf) weighs this share of
+// its score. Chosen on the parts tuned on: 0.7 gained 3 answers first and 1 within five; 0.8 gained
+// 1, 0.6 lost 2.
+constexpr float headlessFactor = 0.7f;
 // A pair of characters inside a word written in katakana weighs this share of its weight in a
 // query: the word found whole weighs in full ("トラック" in "トラック、バス"), a part of another
 // ("ショベルトラック", "スタイル" for "タイル") by its pairs only. Chosen on the part of the survey set
@@ -672,12 +676,85 @@ int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float 
     // would have: the single characters of a longer run are there to be found, not to be covered.
     std::vector<std::pair<int, float>> &own = m_ownTerms.emplace_back();
     const Split split = splitWords(folded);
+    std::vector<int> &heads = m_heads.emplace_back();
+    if (field == EvidenceField::Name || field == EvidenceField::Example || field == EvidenceField::Exclusion) {
+        const std::vector<std::pair<qsizetype, qsizetype>> spans = headsOf(folded, split);
+        for (const Term &term : terms) {
+            if (std::any_of(spans.begin(), spans.end(), [&term](const auto &span) {
+                    return term.begin < span.second && term.end > span.first;
+                }))
+                heads.push_back(termId(term.text));
+        }
+        std::sort(heads.begin(), heads.end());
+        heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
+    }
     for (const Term &term : termsOf(folded))
         own.emplace_back(termId(term.text), split.shareOf(term));
     std::sort(own.begin(), own.end());
     own.erase(std::unique(own.begin(), own.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
               own.end());
     return id;
+}
+
+// The things a name or an example names: the last word of each item of the list before the work
+// done with them (瓶 of "牛乳瓶製造業"; すし, 弁当 and パン of "すし・弁当・調理パン製造業"), as spans of
+// its folded text.
+std::vector<std::pair<qsizetype, qsizetype>> Suggester::headsOf(const FoldedText &folded, const Split &split) const
+{
+    const QString &text = folded.text;
+    qsizetype end = text.size();
+    // A remark at the end tells more of the things before it ("倉庫業（冷蔵倉庫業を除く）"); a remark
+    // indexed alone ("トランクルームを含む") names its things before what it says of them.
+    if (end > 0 && text[end - 1] == u')') {
+        if (const qsizetype open = text.lastIndexOf(u'('); open > 0)
+            end = open;
+    }
+    for (const QStringView says : {u"を含"_s, u"を除"_s}) {
+        if (QStringView(text).first(end).endsWith(says))
+            end -= says.size();
+    }
+    for (bool stripped = true; stripped;) {
+        stripped = false;
+        for (const QString &work : m_genericActivities) {
+            if (end > work.size() && QStringView(text).first(end).endsWith(work)) {
+                end -= work.size();
+                stripped = true;
+            }
+        }
+    }
+    const auto katakana = [&folded](qsizetype i) {
+        return !folded.katakana.empty() && folded.katakana[static_cast<size_t>(i)];
+    };
+    const auto inWord = [&text](qsizetype i) { return isJapanese(text[i].unicode()) || text[i].isLetterOrNumber(); };
+    std::vector<std::pair<qsizetype, qsizetype>> heads;
+    for (qsizetype itemEnd = end; itemEnd > 0;) {
+        while (itemEnd > 0 && !inWord(itemEnd - 1))
+            --itemEnd;
+        if (itemEnd == 0)
+            break;
+        // The last word: a katakana word, a word of ideographs as far as the words read split them,
+        // or a run of hiragana.
+        qsizetype start = itemEnd - 1;
+        if (katakana(start)) {
+            while (start > 0 && katakana(start - 1))
+                --start;
+        } else if (isIdeograph(text[start].unicode())) {
+            while (start > 0 && isIdeograph(text[start - 1].unicode()) && !split.edges[static_cast<size_t>(start)])
+                --start;
+        } else if (isKana(text[start])) {
+            while (start > 0 && isKana(text[start - 1]) && !katakana(start - 1))
+                --start;
+        }
+        heads.emplace_back(start, itemEnd);
+        qsizetype itemStart = start;
+        while (itemStart > 0 && inWord(itemStart - 1))
+            --itemStart;
+        // Only the items of a list share the work named after the last.
+        if (itemStart == 0 || (text[itemStart - 1] != u'・' && text[itemStart - 1] != u'、'))
+            break;
+        itemEnd = itemStart - 1;
+    }
+    return heads;
 }
 
 // Whether a sentence names a code after 分類 ("細分類5863に").
@@ -891,6 +968,7 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
             m_phrases.push_back({industry, -1, EvidenceField::Vocabulary, weight, 0, word.original});
             weight *= laterCodeFactor;
             m_ownTerms.emplace_back();
+            m_heads.emplace_back();
         }
         word.targets = entry.words;
         // A word written in hiragana, as a reading is, stands as a word too: "とこや" is not in
@@ -1322,12 +1400,19 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
                     touchedEntries.push_back(phrase.entry);
                 together |= phraseTerms;
             }
+            // A name or an example that the answer matches only in the words before its thing
+            // ("牛乳" of 牛乳瓶製造業) names another thing.
+            const std::vector<int> &heads = m_heads[static_cast<size_t>(p)];
+            bool headMatched = heads.empty();
+            for (size_t k = 0; k < std::min<size_t>(64, terms.ids.size()) && !headMatched; ++k)
+                headMatched = (phraseTerms & bit(k)) && std::binary_search(heads.begin(), heads.end(), terms.ids[k]);
+            const float headless = headMatched ? 1.0f : headlessFactor;
             const float coverage = m / terms.total;
             const float precision =
                 phrase.field == EvidenceField::Vocabulary ? 1.0f : std::min(1.0f, m / phrase.idfSum);
             const float alpha = phrase.field == EvidenceField::Explanation ? 0.8f : 0.6f;
             const float score =
-                phrase.weight * analysis.rewrites[r].factor * coverage * (alpha + (1 - alpha) * precision);
+                headless * phrase.weight * analysis.rewrites[r].factor * coverage * (alpha + (1 - alpha) * precision);
             Best &b = best[static_cast<size_t>(phrase.entry)];
             if (score > b.score) {
                 b.further += b.score;

@@ -176,6 +176,8 @@ private:
     // While indexing: each phrase's terms as a query's, each with the share of its weight it has
     // there.
     std::vector<std::vector<std::pair<int, float>>> m_ownTerms;
+    // Of each phrase, the terms of the things a name or an example names (see headsOf), sorted.
+    std::vector<std::vector<int>> m_heads;
     // A word of the vocabulary, found in a query's text folded with its trade suffixes kept, so
     // that "婦人服屋" (a shop) is not found in "婦人服の縫製" (a factory).
     struct VocabularyWord
@@ -229,6 +231,7 @@ private:
     // a text's runs of ideographs split into them.
     void readWords(const QStringList &words);
     struct Split;
+    std::vector<std::pair<qsizetype, qsizetype>> headsOf(const FoldedText &folded, const Split &split) const;
     Split splitWords(const FoldedText &folded) const;
     std::vector<QString> m_words;
     qsizetype m_longestWord = 0;

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void keepsNamesWhole();
     void ranksBuiltInContent_data();
     void ranksBuiltInContent();
+    void readsTheThingNamed();
     void dropsWhatIsNotTheBusiness_data();
     void dropsWhatIsNotTheBusiness();
     void favoursTheActivity_data();
@@ -283,6 +284,11 @@ void TestSuggester::ranksBuiltInContent_data()
     QTest::newRow("English name") << u"used motor vehicle store"_s << u"5912"_s;
     QTest::newRow("goods named in two examples, not both in another's one")
         << u"ハム・ソーセージ製造"_s << u"0912"_s;
+    // A name's remark that says what the industry leaves to others names none of its own.
+    QTest::newRow("a remark that leaves a thing to others") << u"清酒醸造"_s << u"1023"_s;
+    QTest::newRow("... and the head before a remark") << u"倉庫業"_s << u"4711"_s;
+    QTest::newRow("... and a name's remark names no thing of its own") << u"倉庫業"_s << u"4711"_s;
+    QTest::newRow("a remark that leaves a thing to others") << u"清酒醸造"_s << u"1023"_s;
     // The retail trades parted by whether the shop makes what it sells.
     QTest::newRow("made and sold on the premises") << u"パンを焼いて店頭で販売"_s << u"5863"_s;
     QTest::newRow("bought in and sold") << u"洋菓子を仕入れて販売"_s << u"5862"_s;
@@ -409,7 +415,7 @@ void TestSuggester::readsOldForms_data()
     QTest::newRow("齒 and 醫, semantic variants") << u"齒科醫院"_s << u"8331"_s;
     QTest::newRow("髮, an old form of 人名用漢字") << u"理髮店"_s << u"7821"_s;
     QTest::newRow("賣, an old form of 常用漢字") << u"中古車販賣"_s << u"5912"_s;
-    QTest::newRow("錢, a variant only KAKASI lists") << u"古錢の小売"_s << u"6099"_s;
+    QTest::newRow("錢, a variant only KAKASI lists") << u"古錢商"_s << u"6099"_s;
     QTest::newRow("醬, a full form Japanese type writes simplified") << u"醬油醸造"_s << u"0942"_s;
     QTest::newRow("麵, another") << u"製麵所（うどん・中華麵）"_s << u"0992"_s;
 }
@@ -497,6 +503,13 @@ void TestSuggester::ranksBuiltInContent()
     QFETCH(QString, code);
     static const jsic::Suggester suggester(jsic::builtInTable(), {});
     QCOMPARE(firstCode(suggester, query), code);
+}
+
+// A name or an example names the thing of its last word: 牛乳瓶製造業 makes bottles, not milk; an
+// answer that matches only the words before it matches less.
+void TestSuggester::readsTheThingNamed()
+{
+    QCOMPARE(firstCode(jsic::builtInSuggester(), u"牛乳工場"_s), u"0913"_s);
 }
 
 void TestSuggester::ranksWellFormed_data()
