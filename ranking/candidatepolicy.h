@@ -23,12 +23,12 @@ constexpr bool isFarBehind(double score, double firstScore)
 constexpr double CloseBehind = 0.08;
 
 // The least certainty of the first candidate (Suggestions::certainty) at which a record is coded
-// without a person's check. Chosen on the parts held out of the project's survey sets (1,125
-// answers the ranking was never tuned on, by nine writers), as the lowest that keeps 95% of the
-// answers taken automatically right in each set: 56% of them coded, 96.2% right (606 of 630), the
-// sets 95.4% to 97.2%. 0.92 keeps 95.5% together, coding 63%, but two sets fall to 94% (see
-// README, "Coding a whole file").
-constexpr double DefaultAutomaticCertainty = 0.94;
+// without a person's check. Chosen on the parts held out of the project's first four survey sets
+// (1,125 answers the ranking was never tuned on, by nine writers), as the lowest that keeps 95% of
+// the answers taken automatically right in each set: 67% of them coded, 96.4% right, the sets
+// 95.4% to 97.7%. A fifth held-out set, never used in the choice, checks it (see README, "Coding a
+// whole file").
+constexpr double DefaultAutomaticCertainty = 0.90;
 
 // The first candidate is taken without a person's look: there is one, the answer says something
 // of the business, and the first is at least `threshold` certain.

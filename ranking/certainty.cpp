@@ -14,25 +14,27 @@ namespace jsic {
 namespace {
 
 // The model's weights, one per term of certaintyTerms and the intercept. Fitted by
-// `jsic-evaluate --fit-certainty eval/queries.tsv eval/survey.tsv`: a logistic regression of
-// "the first candidate is right" on the terms, over the answers of the parts tuned on of both sets
-// that have a candidate (658), with a small penalty on the squares of the weights (1) so that a
-// term that helps little stays near 0. The field's terms weigh against name and ○ example; an
-// explanation's phrase weighs less in the score (0.55), so its own term gives that back.
-constexpr double intercept = -0.980;
-constexpr double leadWeight = 1.221;
-constexpr double relativeLeadWeight = 1.227;
-constexpr double scoreWeight = 0.922;
-constexpr double queryCoveredWeight = 0.075;
-constexpr double phraseCoveredWeight = 1.009;
-constexpr double fragmentWeight = -1.400;
-constexpr double textCoveredWeight = 0.373;
-constexpr double gapWeight = 0.348;
-constexpr double matchedWeightWeight = 0.398;
-constexpr double explanationWeight = 1.786;
-constexpr double exclusionWeight = 0.618;
-constexpr double vocabularyWeight = 0.930;
-constexpr double rewrittenWeight = -0.232;
+// `jsic-evaluate --fit-certainty eval/queries.tsv eval/survey.tsv eval/survey-tune2.tsv
+// eval/survey-tune3.tsv eval/survey-tune4.tsv eval/vague-tune.tsv`: a logistic regression of "the
+// first candidate is right" on the terms, over the answers of every part tuned on that have a
+// candidate (1,674; the vague answers' candidates all wrong), with a small penalty on the squares
+// of the weights (1) so that a term that helps little stays near 0. The field's terms weigh against
+// name and ○ example; an explanation's phrase weighs less in the score (0.55), so its own term
+// gives that back.
+constexpr double intercept = -1.395;
+constexpr double leadWeight = 2.318;
+constexpr double relativeLeadWeight = 1.532;
+constexpr double scoreWeight = 1.640;
+constexpr double queryCoveredWeight = -0.382;
+constexpr double phraseCoveredWeight = 0.595;
+constexpr double fragmentWeight = -1.502;
+constexpr double textCoveredWeight = 0.035;
+constexpr double gapWeight = 0.606;
+constexpr double matchedWeightWeight = 0.499;
+constexpr double explanationWeight = 1.880;
+constexpr double exclusionWeight = 0.306;
+constexpr double vocabularyWeight = 0.099;
+constexpr double rewrittenWeight = -0.435;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,

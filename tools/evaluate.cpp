@@ -10,7 +10,8 @@
 //   jsic-evaluate --misses held eval/queries.tsv   also each query of that part not right first
 //   jsic-evaluate --dump DIR eval/queries.tsv      the indexed phrases and the queries' terms, as
 //                                                  TSV, for comparing with another ranking
-//   jsic-evaluate --fit-certainty eval/queries.tsv eval/survey.tsv
+//   jsic-evaluate --fit-certainty eval/queries.tsv eval/survey.tsv eval/survey-tune2.tsv
+//                 eval/survey-tune3.tsv eval/survey-tune4.tsv eval/vague-tune.tsv
 //                                                  fits the certainty's weights on the parts tuned
 //                                                  on, and prints them and the threshold curve of
 //                                                  answers each estimated without itself
