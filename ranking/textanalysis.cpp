@@ -389,16 +389,17 @@ QString dropCounterparties(QStringView text, QStringList *parties)
     // Where it comes from: "地元農家さんから仕入れた", "取引先から支給された", "酪農家から集めた".
     for (qsizetype p = text.indexOf(u"から"); p > 0; p = text.indexOf(u"から", p + 2)) {
         const QStringView after = text.sliced(p + 2).first(std::min<qsizetype>(4, text.size() - p - 2));
-        static const QStringList supplied{u"仕入"_s, u"買"_s, u"購入"_s, u"調達"_s,   u"支給"_s,
-                                          u"受"_s,   u"預"_s, u"集"_s,   u"引き取"_s, u"引取"_s};
+        static const QStringList supplied{u"仕入"_s, u"買"_s,   u"購入"_s, u"調達"_s, u"支給"_s, u"受"_s,
+                                          u"預"_s,   u"集"_s,   u"引き取"_s, u"引取"_s, u"委託"_s, u"請け"_s};
         if (std::any_of(supplied.begin(), supplied.end(), [&](const QString &verb) { return after.contains(verb); }))
             drop(phraseStart(p), p + 2);
     }
-    // Who owns or runs it, which is classified apart from it ("私鉄が経営するデパート"), and what it
-    // works with ("旋盤やフライス盤のある町工場", "ＣＮＣ旋盤を備え").
+    // Who owns or runs it, which is classified apart from it ("私鉄が経営するデパート"), whom it works
+    // for ("ゼネコンの下請で", "市の委託を受けて"), and what it works with ("旋盤やフライス盤のある町工場",
+    // "ＣＮＣ旋盤を備え").
     for (QStringView marker :
-         {u"が経営する", u"が運営する", u"が営む", u"の経営する", u"の運営する", u"を備え", u"をそろえ", u"を揃え",
-          u"のある", u"を使って", u"を使い", u"を用いて", u"を完備", u"を導入し"}) {
+         {u"が経営する", u"が運営する", u"が営む", u"の経営する", u"の運営する", u"の下請け", u"の下請", u"の委託",
+          u"を備え", u"をそろえ", u"を揃え", u"のある", u"を使って", u"を使い", u"を用いて", u"を完備", u"を導入し"}) {
         for (qsizetype p = text.indexOf(marker); p > 0; p = text.indexOf(marker, p + marker.size()))
             drop(phraseStart(p), p + marker.size());
     }
