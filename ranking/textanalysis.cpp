@@ -293,7 +293,9 @@ FoldedText dropSentenceFrames(const FoldedText &text, std::vector<bool> *wasKata
 }
 
 // Okurigana and particles: one or two hiragana between two ideographs ("取り付け" -> "取付け",
-// "車の修理" -> "車修理"), or after an ideograph at the end of a word ("取付け" -> "取付").
+// "車の修理" -> "車修理"), between a katakana word and an ideograph ("エアコンの取付" ->
+// "エアコン取付", as the vocabulary writes it), or after an ideograph at the end of a word
+// ("取付け" -> "取付").
 // Hiragana that were katakana are a word of their own and stay.
 FoldedText dropOkurigana(const FoldedText &text, const std::vector<bool> &wasKatakana)
 {
@@ -311,8 +313,9 @@ FoldedText dropOkurigana(const FoldedText &text, const std::vector<bool> &wasKat
         while (end < size && okurigana(end))
             ++end;
         const bool afterIdeograph = i > 0 && isIdeograph(text.text.at(i - 1).unicode());
+        const bool afterKatakana = i > 0 && wasKatakana[static_cast<size_t>(i - 1)];
         const bool beforeIdeograph = end < size && isIdeograph(text.text.at(end).unicode());
-        if (end - i <= 2 && afterIdeograph && (beforeIdeograph || endsWordAt(text, end)))
+        if (end - i <= 2 && ((afterIdeograph && (beforeIdeograph || endsWordAt(text, end))) || (afterKatakana && beforeIdeograph)))
             std::fill(keep.begin() + i, keep.begin() + end, false);
         i = end;
     }

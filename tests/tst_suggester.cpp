@@ -101,6 +101,7 @@ void TestSuggester::folds_data()
     QTest::newRow("okurigana already dropped") << u"取付工事"_s << u"取付工事"_s;
     QTest::newRow("particle between ideographs") << u"車の修理"_s << u"車修理"_s;
     QTest::newRow("katakana stays after an ideograph") << u"車のエアコン"_s << u"車のえあこん"_s;
+    QTest::newRow("particle after a katakana word") << u"エアコンの取り付け工事"_s << u"えあこん取付工事"_s;
     QTest::newRow("shop suffix") << u"ラーメン屋"_s << u"らめん"_s;
     QTest::newRow("suffix and honorific") << u"パン屋さん"_s << u"ぱん"_s;
     QTest::newRow("trade suffix") << u"運送会社"_s << u"運送"_s;
