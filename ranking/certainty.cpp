@@ -21,20 +21,20 @@ namespace {
 // of the weights (1) so that a term that helps little stays near 0. The field's terms weigh against
 // name and ○ example; an explanation's phrase weighs less in the score (0.55), so its own term
 // gives that back.
-constexpr double intercept = -1.395;
-constexpr double leadWeight = 2.318;
-constexpr double relativeLeadWeight = 1.532;
-constexpr double scoreWeight = 1.640;
-constexpr double queryCoveredWeight = -0.382;
-constexpr double phraseCoveredWeight = 0.595;
-constexpr double fragmentWeight = -1.502;
-constexpr double textCoveredWeight = 0.035;
-constexpr double gapWeight = 0.606;
-constexpr double matchedWeightWeight = 0.499;
-constexpr double explanationWeight = 1.880;
-constexpr double exclusionWeight = 0.306;
-constexpr double vocabularyWeight = 0.099;
-constexpr double rewrittenWeight = -0.435;
+constexpr double intercept = -1.390;
+constexpr double leadWeight = 2.365;
+constexpr double relativeLeadWeight = 1.294;
+constexpr double scoreWeight = 1.614;
+constexpr double queryCoveredWeight = -0.444;
+constexpr double phraseCoveredWeight = 0.613;
+constexpr double fragmentWeight = -1.514;
+constexpr double textCoveredWeight = 0.218;
+constexpr double gapWeight = 0.752;
+constexpr double matchedWeightWeight = 0.516;
+constexpr double explanationWeight = 1.782;
+constexpr double exclusionWeight = 0.187;
+constexpr double vocabularyWeight = 0.145;
+constexpr double rewrittenWeight = -0.382;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,

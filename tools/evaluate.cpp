@@ -461,7 +461,7 @@ void evaluateSet(QTextStream &out, const QString &name, const std::vector<Query>
         const QString part = split == u"tune"_s ? u"the part tuned on"_s : u"the part held out"_s;
         out << name << u", coding a file, "_s << part << u": the threshold on the first candidate's certainty\n"_s;
         printCurve(out, coded[split], &Coded::certainty,
-                   {0.0, 0.2, 0.4, 0.5, 0.6, 0.7, 0.75, 0.8, 0.85, 0.88, 0.9, 0.92, 0.93, 0.94, 0.95, 0.96},
+                   {0.0, 0.2, 0.4, 0.5, 0.6, 0.7, 0.75, 0.8, 0.85, 0.88, 0.9, 0.91, 0.92, 0.93, 0.94, 0.95, 0.96},
                    jsic::DefaultAutomaticCertainty);
     }
     if (coded.contains(u"held"_s)) {
