@@ -381,9 +381,11 @@ QString dropCounterparties(QStringView text, QStringList *parties)
         if (!isHiragana(text[p - 1].unicode()) && text[p - 1] != u'ー')
             drop(phraseStart(p), p + 1);
     }
-    // Whom it sells to: "スーパーに卸しています", "茶商に販売", "個人客に直送".
+    // Whom it sells to, and whom it has work done by: "スーパーに卸しています", "茶商に販売", "個人客に
+    // 直送", "建築は工務店に発注し", "縫製工場に委託".
     for (qsizetype p = text.indexOf(u'に'); p >= 0; p = text.indexOf(u'に', p + 1)) {
-        static const QStringList sold{u"卸"_s, u"販売"_s, u"売"_s, u"納"_s, u"出荷"_s, u"直送"_s, u"供給"_s};
+        static const QStringList sold{u"卸"_s,   u"販売"_s, u"売"_s,   u"納"_s,   u"出荷"_s, u"直送"_s,
+                                      u"供給"_s, u"発注"_s, u"外注"_s, u"委託"_s, u"依頼"_s};
         const QStringView after = text.sliced(p + 1);
         if (p > 0 && !isHiragana(text[p - 1].unicode()) &&
             std::any_of(sold.begin(), sold.end(), [&](const QString &verb) { return after.startsWith(verb); }))

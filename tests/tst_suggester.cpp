@@ -320,6 +320,7 @@ void TestSuggester::dropsWhatIsNotTheBusiness_data()
     QTest::newRow("who runs it") << false << u"私鉄が経営するホテル"_s << u"ホテル"_s;
     QTest::newRow("whom it works for") << false << u"ゼネコンの下請で鉄筋工事"_s << u"で鉄筋工事"_s;
     QTest::newRow("whom it works for, by contract") << false << u"運送会社から委託された配達"_s << u"委託された配達"_s;
+    QTest::newRow("whom it has work done by") << false << u"建築は工務店に発注し"_s << u"建築は発注し"_s;
     QTest::newRow("に of anything else stays") << false << u"駅前に店を構える"_s << u"駅前に店を構える"_s;
     QTest::newRow("から of anything else stays") << false << u"朝から営業する食堂"_s << u"朝から営業する食堂"_s;
     QTest::newRow("へ inside a word stays") << false << u"たいへん古い旅館"_s << u"たいへん古い旅館"_s;
