@@ -680,9 +680,8 @@ int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float 
     if (field == EvidenceField::Name || field == EvidenceField::Example || field == EvidenceField::Exclusion) {
         const std::vector<std::pair<qsizetype, qsizetype>> spans = headsOf(folded, split);
         for (const Term &term : terms) {
-            if (std::any_of(spans.begin(), spans.end(), [&term](const auto &span) {
-                    return term.begin < span.second && term.end > span.first;
-                }))
+            if (std::any_of(spans.begin(), spans.end(),
+                            [&term](const auto &span) { return term.begin < span.second && term.end > span.first; }))
                 heads.push_back(termId(term.text));
         }
         std::sort(heads.begin(), heads.end());

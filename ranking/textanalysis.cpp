@@ -315,7 +315,8 @@ FoldedText dropOkurigana(const FoldedText &text, const std::vector<bool> &wasKat
         const bool afterIdeograph = i > 0 && isIdeograph(text.text.at(i - 1).unicode());
         const bool afterKatakana = i > 0 && wasKatakana[static_cast<size_t>(i - 1)];
         const bool beforeIdeograph = end < size && isIdeograph(text.text.at(end).unicode());
-        if (end - i <= 2 && ((afterIdeograph && (beforeIdeograph || endsWordAt(text, end))) || (afterKatakana && beforeIdeograph)))
+        if (end - i <= 2 &&
+            ((afterIdeograph && (beforeIdeograph || endsWordAt(text, end))) || (afterKatakana && beforeIdeograph)))
             std::fill(keep.begin() + i, keep.begin() + end, false);
         i = end;
     }
@@ -394,8 +395,8 @@ QString dropCounterparties(QStringView text, QStringList *parties)
     // Where it comes from: "地元農家さんから仕入れた", "取引先から支給された", "酪農家から集めた".
     for (qsizetype p = text.indexOf(u"から"); p > 0; p = text.indexOf(u"から", p + 2)) {
         const QStringView after = text.sliced(p + 2).first(std::min<qsizetype>(4, text.size() - p - 2));
-        static const QStringList supplied{u"仕入"_s, u"買"_s,   u"購入"_s, u"調達"_s, u"支給"_s, u"受"_s,
-                                          u"預"_s,   u"集"_s,   u"引き取"_s, u"引取"_s, u"委託"_s, u"請け"_s};
+        static const QStringList supplied{u"仕入"_s, u"買"_s, u"購入"_s,   u"調達"_s, u"支給"_s, u"受"_s,
+                                          u"預"_s,   u"集"_s, u"引き取"_s, u"引取"_s, u"委託"_s, u"請け"_s};
         if (std::any_of(supplied.begin(), supplied.end(), [&](const QString &verb) { return after.contains(verb); }))
             drop(phraseStart(p), p + 2);
     }
