@@ -43,7 +43,7 @@ bench: deps
 # The share of the query set's queries whose right code comes first and within the first five, by
 # kind of query, on the part tuned on and the part held out.
 evaluate: build
-	$(BUILD_DIR)/tools/jsic-evaluate eval/queries.tsv eval/survey.tsv eval/survey-fresh.tsv eval/survey-fresh2.tsv eval/survey-fresh3.tsv eval/survey-fresh4.tsv \
+	$(BUILD_DIR)/tools/jsic-evaluate eval/queries.tsv eval/survey.tsv eval/survey-fresh.tsv eval/survey-fresh2.tsv eval/survey-fresh3.tsv eval/survey-fresh4.tsv eval/survey-fresh5.tsv \
 		eval/survey-tune2.tsv eval/survey-tune3.tsv eval/checks.tsv
 
 package: build
