@@ -24,10 +24,10 @@ constexpr double CloseBehind = 0.08;
 
 // The least certainty of the first candidate (Suggestions::certainty) at which a record is coded
 // without a person's check. Chosen on the parts held out of the project's first four survey sets
-// (1,125 answers the ranking was never tuned on, by nine writers), as the lowest that keeps 95% of
-// the answers taken automatically right in each set and codes none of the answers that name no
-// business: 65% of them coded, 96.9% right, the sets 95.5% to 99.0%. A fifth held-out set, never
-// used in the choice, checks it (see README, "Coding a whole file").
+// (1,125 answers the ranking was never tuned on, by nine writers): 67% of them coded, 97.5% right,
+// the sets 96.0% to 99.1%, and none of the answers that name no business. 0.90 is the lowest that
+// keeps each set at 95%, one of them by a single answer; 0.91 keeps a point to spare. Two later
+// sets, never used in the choice, check it (see README, "Coding a whole file").
 constexpr double DefaultAutomaticCertainty = 0.91;
 
 // The first candidate is taken without a person's look: there is one, the answer says something

@@ -21,20 +21,20 @@ namespace {
 // of the weights (1) so that a term that helps little stays near 0. The field's terms weigh against
 // name and ○ example; an explanation's phrase weighs less in the score (0.55), so its own term
 // gives that back.
-constexpr double intercept = -1.404;
-constexpr double leadWeight = 2.341;
-constexpr double relativeLeadWeight = 1.378;
-constexpr double scoreWeight = 1.603;
-constexpr double queryCoveredWeight = -0.471;
-constexpr double phraseCoveredWeight = 0.546;
-constexpr double fragmentWeight = -1.567;
-constexpr double textCoveredWeight = 0.241;
-constexpr double gapWeight = 0.708;
-constexpr double matchedWeightWeight = 0.566;
-constexpr double explanationWeight = 1.758;
-constexpr double exclusionWeight = 0.178;
-constexpr double vocabularyWeight = 0.152;
-constexpr double rewrittenWeight = -0.345;
+constexpr double intercept = -1.455;
+constexpr double leadWeight = 2.308;
+constexpr double relativeLeadWeight = 1.343;
+constexpr double scoreWeight = 1.545;
+constexpr double queryCoveredWeight = -0.422;
+constexpr double phraseCoveredWeight = 0.696;
+constexpr double fragmentWeight = -1.627;
+constexpr double textCoveredWeight = 0.190;
+constexpr double gapWeight = 0.518;
+constexpr double matchedWeightWeight = 0.708;
+constexpr double explanationWeight = 1.837;
+constexpr double exclusionWeight = 0.226;
+constexpr double vocabularyWeight = 0.076;
+constexpr double rewrittenWeight = -0.396;
 
 constexpr std::array<double, CertaintyTermCount> weights{
     leadWeight,      relativeLeadWeight, scoreWeight,    queryCoveredWeight,  phraseCoveredWeight,
