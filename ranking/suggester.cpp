@@ -676,17 +676,19 @@ int Suggester::addPhrase(int entry, int sourceEntry, EvidenceField field, float 
     // would have: the single characters of a longer run are there to be found, not to be covered.
     std::vector<std::pair<int, float>> &own = m_ownTerms.emplace_back();
     const Split split = splitWords(folded);
-    std::vector<int> &heads = m_heads.emplace_back();
     if (field == EvidenceField::Name || field == EvidenceField::Example || field == EvidenceField::Exclusion) {
         const std::vector<std::pair<qsizetype, qsizetype>> spans = headsOf(folded, split);
+        const size_t first = m_headTerms.size();
         for (const Term &term : terms) {
             if (std::any_of(spans.begin(), spans.end(),
                             [&term](const auto &span) { return term.begin < span.second && term.end > span.first; }))
-                heads.push_back(termId(term.text));
+                m_headTerms.push_back(termId(term.text));
         }
-        std::sort(heads.begin(), heads.end());
-        heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
+        std::sort(m_headTerms.begin() + static_cast<std::ptrdiff_t>(first), m_headTerms.end());
+        m_headTerms.erase(std::unique(m_headTerms.begin() + static_cast<std::ptrdiff_t>(first), m_headTerms.end()),
+                          m_headTerms.end());
     }
+    m_headsBegin.push_back(static_cast<std::uint32_t>(m_headTerms.size()));
     for (const Term &term : termsOf(folded))
         own.emplace_back(termId(term.text), split.shareOf(term));
     std::sort(own.begin(), own.end());
@@ -967,7 +969,7 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
             m_phrases.push_back({industry, -1, EvidenceField::Vocabulary, weight, 0, word.original});
             weight *= laterCodeFactor;
             m_ownTerms.emplace_back();
-            m_heads.emplace_back();
+            m_headsBegin.push_back(static_cast<std::uint32_t>(m_headTerms.size()));
         }
         word.targets = entry.words;
         // A word written in hiragana, as a reading is, stands as a word too: "とこや" is not in
@@ -996,6 +998,8 @@ void Suggester::index(const VocabularyEntry *vocabulary, size_t vocabularyCount)
             m_phrases[p].idfSum += share * m_idf[static_cast<size_t>(t)];
     }
     m_ownTerms = {};
+    m_headTerms.shrink_to_fit();
+    m_headsBegin.shrink_to_fit();
 }
 
 // The vocabulary's words in the query, longest first, none inside another found before it: a
@@ -1401,10 +1405,11 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
             }
             // A name or an example that the answer matches only in the words before its thing
             // ("牛乳" of 牛乳瓶製造業) names another thing.
-            const std::vector<int> &heads = m_heads[static_cast<size_t>(p)];
-            bool headMatched = heads.empty();
+            const auto headsBegin = m_headTerms.begin() + m_headsBegin[static_cast<size_t>(p)];
+            const auto headsEnd = m_headTerms.begin() + m_headsBegin[static_cast<size_t>(p) + 1];
+            bool headMatched = headsBegin == headsEnd;
             for (size_t k = 0; k < std::min<size_t>(64, terms.ids.size()) && !headMatched; ++k)
-                headMatched = (phraseTerms & bit(k)) && std::binary_search(heads.begin(), heads.end(), terms.ids[k]);
+                headMatched = (phraseTerms & bit(k)) && std::binary_search(headsBegin, headsEnd, terms.ids[k]);
             const float headless = headMatched ? 1.0f : headlessFactor;
             const float coverage = m / terms.total;
             const float precision =

@@ -176,8 +176,10 @@ private:
     // While indexing: each phrase's terms as a query's, each with the share of its weight it has
     // there.
     std::vector<std::vector<std::pair<int, float>>> m_ownTerms;
-    // Of each phrase, the terms of the things a name or an example names (see headsOf), sorted.
-    std::vector<std::vector<int>> m_heads;
+    // Of each phrase, the terms of the things a name or an example names (see headsOf), sorted:
+    // phrase p's are m_headTerms[m_headsBegin[p]] up to m_headTerms[m_headsBegin[p + 1]].
+    std::vector<int> m_headTerms;
+    std::vector<std::uint32_t> m_headsBegin{0};
     // A word of the vocabulary, found in a query's text folded with its trade suffixes kept, so
     // that "婦人服屋" (a shop) is not found in "婦人服の縫製" (a factory).
     struct VocabularyWord
