@@ -1329,6 +1329,8 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
     queries.reserve(analysis.rewrites.size());
     for (size_t r = 0; r < analysis.rewrites.size(); ++r) {
         const QueryTerms &terms = queries.emplace_back(termsOfRewrite(analysis.rewrites[r]));
+        std::vector<int> queryIds = terms.ids; // sorted, to look up the things of the phrases reached
+        std::sort(queryIds.begin(), queryIds.end());
         for (size_t k = 0; k < terms.ids.size(); ++k) {
             const int id = terms.ids[k];
             const float idf = terms.weights[k];
@@ -1405,11 +1407,12 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
             }
             // A name or an example that the answer matches only in the words before its thing
             // ("牛乳" of 牛乳瓶製造業) names another thing.
+            // The answer holds a term of the thing where the phrase's posting of it was reached.
             const auto headsBegin = m_headTerms.begin() + m_headsBegin[static_cast<size_t>(p)];
             const auto headsEnd = m_headTerms.begin() + m_headsBegin[static_cast<size_t>(p) + 1];
-            bool headMatched = headsBegin == headsEnd;
-            for (size_t k = 0; k < std::min<size_t>(64, terms.ids.size()) && !headMatched; ++k)
-                headMatched = (phraseTerms & bit(k)) && std::binary_search(headsBegin, headsEnd, terms.ids[k]);
+            const bool headMatched = headsBegin == headsEnd || std::any_of(headsBegin, headsEnd, [&](int id) {
+                                         return std::binary_search(queryIds.begin(), queryIds.end(), id);
+                                     });
             const float headless = headMatched ? 1.0f : headlessFactor;
             const float coverage = m / terms.total;
             const float precision =
