@@ -287,9 +287,6 @@ void TestSuggester::ranksBuiltInContent_data()
         << u"ハム・ソーセージ製造"_s << u"0912"_s;
     // A name's remark that says what the industry leaves to others names none of its own.
     QTest::newRow("a remark that leaves a thing to others") << u"清酒醸造"_s << u"1023"_s;
-    QTest::newRow("... and the head before a remark") << u"倉庫業"_s << u"4711"_s;
-    QTest::newRow("... and a name's remark names no thing of its own") << u"倉庫業"_s << u"4711"_s;
-    QTest::newRow("a remark that leaves a thing to others") << u"清酒醸造"_s << u"1023"_s;
     // The retail trades parted by whether the shop makes what it sells.
     QTest::newRow("made and sold on the premises") << u"パンを焼いて店頭で販売"_s << u"5863"_s;
     QTest::newRow("bought in and sold") << u"洋菓子を仕入れて販売"_s << u"5862"_s;
