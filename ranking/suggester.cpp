@@ -726,7 +726,7 @@ std::vector<std::pair<qsizetype, qsizetype>> Suggester::headsOf(const FoldedText
     const auto katakana = [&folded](qsizetype i) {
         return !folded.katakana.empty() && folded.katakana[static_cast<size_t>(i)];
     };
-    const auto inWord = [&text](qsizetype i) { return isJapanese(text[i].unicode()) || text[i].isLetterOrNumber(); };
+    const auto inWord = [&text](qsizetype i) { return isWordCharacter(text[i].unicode()); };
     std::vector<std::pair<qsizetype, qsizetype>> heads;
     for (qsizetype itemEnd = end; itemEnd > 0;) {
         while (itemEnd > 0 && !inWord(itemEnd - 1))
@@ -1406,8 +1406,8 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
                 together |= phraseTerms;
             }
             // A name or an example that the answer matches only in the words before its thing
-            // ("牛乳" of 牛乳瓶製造業) names another thing.
-            // The answer holds a term of the thing where the phrase's posting of it was reached.
+            // ("牛乳" of 牛乳瓶製造業) names another thing; the thing is matched where the answer
+            // holds one of its terms.
             const auto headsBegin = m_headTerms.begin() + m_headsBegin[static_cast<size_t>(p)];
             const auto headsEnd = m_headTerms.begin() + m_headsBegin[static_cast<size_t>(p) + 1];
             const bool headMatched = headsBegin == headsEnd || std::any_of(headsBegin, headsEnd, [&](int id) {

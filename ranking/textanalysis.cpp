@@ -31,11 +31,6 @@ bool isIdeograph(char32_t c)
            (c >= 0x20000 && c <= 0x3FFFF) || c == u'々' || c == u'〆';
 }
 
-bool isWordCharacter(char32_t c)
-{
-    return isJapanese(c) || QChar::isLetterOrNumber(c);
-}
-
 // Characters that width and case folding leave as they are, the bulk of the content.
 bool foldsToItself(char16_t c)
 {
@@ -204,6 +199,11 @@ bool isJapanese(char32_t c)
 {
     return isHiragana(c) || (c >= 0x309D && c <= 0x309F) || (c >= 0x30A1 && c <= 0x30FA) ||
            (c >= 0x30FC && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || isIdeograph(c) || c == u'ヶ';
+}
+
+bool isWordCharacter(char32_t c)
+{
+    return isJapanese(c) || QChar::isLetterOrNumber(c);
 }
 
 FoldedText foldWidthAndCase(QStringView text)

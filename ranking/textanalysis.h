@@ -92,4 +92,7 @@ std::vector<Term> termsOf(const FoldedText &text, SingleCharacters singles = Sin
 // iteration mark, the prolonged-sound mark.
 bool isJapanese(char32_t c);
 
+// True for a character of a word: Japanese, a letter or a digit.
+bool isWordCharacter(char32_t c);
+
 } // namespace jsic
