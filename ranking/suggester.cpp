@@ -427,8 +427,8 @@ void Suggester::findSideWork()
                     continue;
                 if (names.isEmpty()) {
                     names = m_table.name(entry).toString();
-                    for (int below = entry + 1; below < m_table.EntryCount && m_table.level(below) > m_table.level(entry);
-                         ++below)
+                    for (int below = entry + 1;
+                         below < m_table.EntryCount && m_table.level(below) > m_table.level(entry); ++below)
                         names += u'\n' + m_table.name(below).toString();
                 }
                 SideWork work;
@@ -627,8 +627,8 @@ Suggester::Favoured Suggester::activitiesOf(const Analysis &analysis) const
         texts.push_back(std::move(outside));
     }
     for (const Activity &activity : m_activities) {
-        const bool said = std::any_of(texts.begin(), texts.end(),
-                                      [&](const QString &text) { return text.contains(activity.word); });
+        const bool said =
+            std::any_of(texts.begin(), texts.end(), [&](const QString &text) { return text.contains(activity.word); });
         if (said)
             favoured.majorGroups.insert(favoured.majorGroups.end(), activity.majorGroups.begin(),
                                         activity.majorGroups.end());
@@ -1269,7 +1269,9 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
             continue;
         const bool identity = term.begin >= rewrite.identityBegin && term.end <= rewrite.identityEnd;
         const float weight = split.shareOf(term) * m_idf[static_cast<size_t>(*id)] *
-                             (term.end <= rewrite.workplaceEnd ? workplaceFactor : identity ? identityFactor : 1.0f) *
+                             (term.end <= rewrite.workplaceEnd ? workplaceFactor
+                              : identity                       ? identityFactor
+                                                               : 1.0f) *
                              remark(term.begin);
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
@@ -1283,7 +1285,8 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         singles.emplace_back(i, wordOfOneShare);
     const QString &text = rewrite.folded.text;
     for (qsizetype i = text.indexOf(u'類'); i >= 1; i = text.indexOf(u'類', i + 1)) {
-        if (isIdeograph(text[i - 1]) && (i == 1 || !isIdeograph(text[i - 2]) || split.edges[static_cast<size_t>(i - 1)]))
+        if (isIdeograph(text[i - 1]) &&
+            (i == 1 || !isIdeograph(text[i - 2]) || split.edges[static_cast<size_t>(i - 1)]))
             singles.emplace_back(i - 1, 1.0f);
     }
     for (const auto &[i, share] : singles) {
@@ -1291,8 +1294,8 @@ Suggester::QueryTerms Suggester::termsOfRewrite(const Rewrite &rewrite) const
         const auto id = m_termIds.constFind(single);
         if (id == m_termIds.constEnd() || std::find(terms.ids.begin(), terms.ids.end(), *id) != terms.ids.end())
             continue;
-        const float weight = share * m_idf[static_cast<size_t>(*id)] *
-                             (i < rewrite.workplaceEnd ? workplaceFactor : 1.0f) * remark(i);
+        const float weight =
+            share * m_idf[static_cast<size_t>(*id)] * (i < rewrite.workplaceEnd ? workplaceFactor : 1.0f) * remark(i);
         terms.ids.push_back(*id);
         terms.weights.push_back(weight);
         terms.texts.append(single);
@@ -1358,7 +1361,8 @@ std::vector<Suggester::Best> Suggester::gather(const Analysis &analysis, const F
                     const auto id = m_termIds.constFind(term);
                     if (id == m_termIds.constEnd()) {
                         share += terms.unknown.contains(term) ? m_unknownTermWeight : 0;
-                    } else if (const auto k = std::find(terms.ids.begin(), terms.ids.end(), *id); k != terms.ids.end()) {
+                    } else if (const auto k = std::find(terms.ids.begin(), terms.ids.end(), *id);
+                               k != terms.ids.end()) {
                         share += terms.weights[static_cast<size_t>(k - terms.ids.begin())];
                         mask |= bit(static_cast<size_t>(k - terms.ids.begin()));
                     }
